@@ -1,0 +1,286 @@
+#include "platform/net/http_client.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <optional>
+#include <unordered_map>
+
+#include "platform/core/log.h"
+
+namespace platform {
+namespace detail {
+namespace {
+
+constexpr const char* kReplyTooLarge = "reply too large";
+
+struct Transfer {
+  uint64_t id = 0;
+  CURL* easy = nullptr;
+  curl_slist* headers = nullptr;
+  bool inMulti = false;
+  std::string requestBody;
+  std::string reply;
+  size_t maxReplyBytes = 0;
+  bool replyTooLarge = false;
+  char errorText[CURL_ERROR_SIZE] = {};
+  HttpClient::Callback onDone;
+  std::optional<HttpResponse> response;
+
+  ~Transfer() {
+    if (easy) curl_easy_cleanup(easy);
+    curl_slist_free_all(headers);
+  }
+};
+
+size_t AppendReply(char* data, size_t size, size_t count, void* user) {
+  auto* transfer = static_cast<Transfer*>(user);
+  size_t bytes = size * count;
+  if (bytes > transfer->maxReplyBytes - transfer->reply.size()) {
+    transfer->replyTooLarge = true;
+    return 0;  // any short count makes curl end the transfer
+  }
+  transfer->reply.append(data, bytes);
+  return bytes;
+}
+
+bool IsToken(std::string_view text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](unsigned char c) {
+           return c > 0x20 && c < 0x7F && c != ':' && c != '(' && c != ')' && c != ',' && c != ';';
+         });
+}
+
+// A value with a line break would let it start another header or a body of its own.
+bool IsHeaderValue(std::string_view text) {
+  return text.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;
+}
+
+bool IsValidRequest(const HttpRequest& request) {
+  return IsToken(request.method) &&
+         std::all_of(request.headers.begin(), request.headers.end(), [](const auto& header) {
+           return IsToken(header.first) && IsHeaderValue(header.second);
+         });
+}
+
+HttpResponse NetworkError(std::string error) {
+  HttpResponse response;
+  response.networkError = true;
+  response.error = std::move(error);
+  return response;
+}
+
+HttpResponse ResponseOf(Transfer& transfer, CURLcode code) {
+  if (code == CURLE_OK) {
+    HttpResponse response;
+    curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &response.status);
+    response.body = std::move(transfer.reply);
+    return response;
+  }
+  if (transfer.replyTooLarge || code == CURLE_FILESIZE_EXCEEDED) return NetworkError(kReplyTooLarge);
+  return NetworkError(transfer.errorText[0] ? transfer.errorText : curl_easy_strerror(code));
+}
+
+void InitCurlOnce() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+}  // namespace
+
+class HttpEngine {
+ public:
+  HttpEngine() {
+    InitCurlOnce();
+    multi_ = curl_multi_init();
+  }
+
+  ~HttpEngine() {
+    for (auto& [id, transfer] : transfers_) Detach(*transfer);
+    curl_multi_cleanup(multi_);
+  }
+
+  uint64_t Start(HttpRequest request, HttpClient::Callback onDone) {
+    auto transfer = std::make_unique<Transfer>();
+    transfer->id = nextId_++;
+    transfer->onDone = std::move(onDone);
+    if (!IsValidRequest(request)) {
+      Fail(*transfer, "invalid request method or header");
+    } else if (!Configure(*transfer, std::move(request))) {
+      Fail(*transfer, "could not start the request");
+    }
+    uint64_t id = transfer->id;
+    transfers_.emplace(id, std::move(transfer));
+    return id;
+  }
+
+  void Cancel(uint64_t id) {
+    auto it = transfers_.find(id);
+    if (it == transfers_.end()) return;
+    Detach(*it->second);
+    transfers_.erase(it);
+  }
+
+  bool Pending(uint64_t id) const { return transfers_.contains(id); }
+  bool Busy() const { return !transfers_.empty(); }
+
+  void Poll(int maxWaitMs) {
+    int running = 0;
+    curl_multi_perform(multi_, &running);
+    CollectFinished();
+    if (maxWaitMs > 0 && running > 0 && finished_.empty()) {
+      curl_multi_poll(multi_, nullptr, 0, maxWaitMs, nullptr);
+      curl_multi_perform(multi_, &running);
+      CollectFinished();
+    }
+    DeliverFinished();
+  }
+
+  HttpTimeouts timeouts;
+
+ private:
+  bool Configure(Transfer& transfer, HttpRequest request) {
+    transfer.easy = curl_easy_init();
+    if (!transfer.easy) return false;
+    CURL* easy = transfer.easy;
+    transfer.maxReplyBytes = request.maxReplyBytes;
+    transfer.requestBody = std::move(request.body);
+
+    curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
+    curl_easy_setopt(easy, CURLOPT_PRIVATE, &transfer);
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer.errorText);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, AppendReply);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, timeouts.maxRedirects);
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeouts.connect.count()));
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, std::max(1L, static_cast<long>(timeouts.stall.count())));
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxReplyBytes));
+
+    if (request.method == "GET") {
+      curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    } else {
+      if (request.method != "POST") curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+      curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(transfer.requestBody.size()));
+      curl_easy_setopt(easy, CURLOPT_POSTFIELDS, transfer.requestBody.data());
+    }
+
+    // Without this curl pauses large bodies for a "100 Continue" the server may never send.
+    transfer.headers = curl_slist_append(transfer.headers, "Expect:");
+    for (const auto& [name, value] : request.headers) {
+      // "Name;" is curl's way of sending a header with empty text.
+      std::string line = value.empty() ? name + ";" : name + ": " + value;
+      transfer.headers = curl_slist_append(transfer.headers, line.c_str());
+    }
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer.headers);
+
+    if (curl_multi_add_handle(multi_, easy) != CURLM_OK) return false;
+    transfer.inMulti = true;
+    return true;
+  }
+
+  void Fail(Transfer& transfer, std::string error) {
+    transfer.response = NetworkError(std::move(error));
+    finished_.push_back(transfer.id);
+  }
+
+  void Detach(Transfer& transfer) {
+    if (transfer.inMulti) curl_multi_remove_handle(multi_, transfer.easy);
+    transfer.inMulti = false;
+  }
+
+  void CollectFinished() {
+    int queued = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi_, &queued)) {
+      if (message->msg != CURLMSG_DONE) continue;
+      CURLcode code = message->data.result;
+      Transfer* transfer = nullptr;
+      curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
+      Detach(*transfer);
+      transfer->response = ResponseOf(*transfer, code);
+      finished_.push_back(transfer->id);
+    }
+  }
+
+  // Only the requests finished so far: one that a callback starts and that fails at once
+  // waits for the next Poll.
+  void DeliverFinished() {
+    for (size_t count = finished_.size(); count > 0 && !finished_.empty(); --count) {
+      uint64_t id = finished_.front();
+      finished_.pop_front();
+      auto it = transfers_.find(id);
+      if (it == transfers_.end()) continue;  // cancelled after it finished
+      std::unique_ptr<Transfer> transfer = std::move(it->second);
+      transfers_.erase(it);
+      HttpClient::Callback onDone = std::move(transfer->onDone);
+      HttpResponse response = std::move(*transfer->response);
+      transfer.reset();
+      if (!onDone) continue;
+      try {
+        onDone(std::move(response));
+      } catch (const std::exception& error) {
+        Log::Error(std::string("HTTP reply handler failed: ") + error.what());
+      }
+    }
+  }
+
+  CURLM* multi_ = nullptr;
+  std::unordered_map<uint64_t, std::unique_ptr<Transfer>> transfers_;
+  std::deque<uint64_t> finished_;
+  uint64_t nextId_ = 1;
+};
+
+}  // namespace detail
+
+RequestHandle::RequestHandle(RequestHandle&& other) noexcept
+    : engine_(std::move(other.engine_)), id_(std::exchange(other.id_, 0)) {}
+
+RequestHandle& RequestHandle::operator=(RequestHandle&& other) noexcept {
+  if (this != &other) {
+    Cancel();
+    engine_ = std::move(other.engine_);
+    id_ = std::exchange(other.id_, 0);
+  }
+  return *this;
+}
+
+RequestHandle::~RequestHandle() { Cancel(); }
+
+void RequestHandle::Cancel() {
+  if (auto engine = engine_.lock()) engine->Cancel(id_);
+  engine_.reset();
+  id_ = 0;
+}
+
+bool RequestHandle::Pending() const {
+  auto engine = engine_.lock();
+  return engine && engine->Pending(id_);
+}
+
+HttpClient::HttpClient() : engine_(std::make_shared<detail::HttpEngine>()) {}
+
+HttpClient::~HttpClient() = default;
+
+HttpClient& HttpClient::Shared() {
+  static HttpClient client;
+  return client;
+}
+
+RequestHandle HttpClient::Send(HttpRequest request, Callback onDone) {
+  uint64_t id = engine_->Start(std::move(request), std::move(onDone));
+  return RequestHandle(engine_, id);
+}
+
+void HttpClient::Poll(int maxWaitMs) { engine_->Poll(maxWaitMs); }
+
+bool HttpClient::Busy() const { return engine_->Busy(); }
+
+void HttpClient::SetTimeouts(const HttpTimeouts& timeouts) { engine_->timeouts = timeouts; }
+
+}  // namespace platform
