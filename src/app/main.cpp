@@ -1,2 +1,92 @@
-// Entry point; the engine and the screen registry are wired in here.
-int main() { return 0; }
+// The app: command line, configuration, data folder, backend, screens, and the main loop or
+// an automation script.
+#include <SDL.h>
+
+#include <fstream>
+#include <iostream>
+#include <memory>
+
+#include "app/command_line.h"
+#include "app/registry/screen_registry.h"
+#include "core/app_config.h"
+#include "platform/automation/script.h"
+#include "platform/backend/headless_backend.h"
+#include "platform/backend/sdl_backend.h"
+#include "platform/core/log.h"
+#include "platform/data/assets.h"
+#include "platform/data/files.h"
+#include "platform/time/clock.h"
+
+namespace tk = Vessora::Tallykeep::V2;
+
+namespace {
+
+std::string DefaultDataDir() {
+  char* pref = SDL_GetPrefPath("Vessora", "Tallykeep");
+  std::string dir = pref ? pref : ".tallykeep";
+  SDL_free(pref);
+  return dir;
+}
+
+int RunScriptFile(platform::Host& host, const std::string& path) {
+  if (path == "-") return platform::RunScript(host, std::cin, std::cout, std::cerr);
+  std::ifstream file(path);
+  if (!file) {
+    std::cerr << "tallykeep: cannot read the script " << path << "\n";
+    return 2;
+  }
+  return platform::RunScript(host, file, std::cout, std::cerr);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string error;
+  auto line = tk::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), error);
+  if (!line) {
+    std::cerr << "tallykeep: " << error << "\n"
+              << "usage: tallykeep [--data-dir DIR] [--set KEY=VALUE]... [--headless] [--clock ISO-DATETIME]\n"
+              << "                 [--script FILE|-] [--tour DIR] [--assets DIR]\n";
+    return 2;
+  }
+  platform::Log::AddSink(platform::StderrSink());
+  platform::Assets::SetRoot(line->assetsDir.empty() ? TK_ASSETS_DIR : line->assetsDir);
+  tk::AppConfig::Load();
+  for (auto& [key, value] : line->settings) tk::AppConfig::Override(key, value);
+  if (!platform::DataFolder::Set(line->dataDir.empty() ? DefaultDataDir() : line->dataDir)) {
+    std::cerr << "tallykeep: cannot use the data folder\n";
+    return 2;
+  }
+  if (line->clock) {
+    auto start = platform::ParseDateTime(*line->clock, platform::Culture::Invariant);
+    if (!start) {
+      std::cerr << "tallykeep: --clock needs a date and time such as 2026-12-22T20:00:00\n";
+      return 2;
+    }
+    platform::Clock::UseFake(*start);
+  }
+
+  bool headless = line->headless || line->tourDir.has_value();
+  if (headless) {
+    SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    platform::HeadlessBackend host;
+    tk::RegisterScreens(host.GetEngine().Screens());
+    host.GetEngine().LoadScreenNow(tk::kFirstScreen);
+    if (!line->script) {
+      std::cerr << "tallykeep: --headless needs --script\n";
+      return 2;
+    }
+    return RunScriptFile(host, *line->script);
+  }
+
+  platform::SdlBackend host;
+  if (!host.Open("Tallykeep", 540, 960)) {
+    std::cerr << "tallykeep: no display; run with --headless and a --script\n";
+    return 3;
+  }
+  tk::RegisterScreens(host.GetEngine().Screens());
+  host.GetEngine().LoadScreenNow(tk::kFirstScreen);
+  if (line->script) return RunScriptFile(host, *line->script);
+  host.Run();
+  return 0;
+}

@@ -1,0 +1,26 @@
+#pragma once
+// The app's command line.
+//
+//   tallykeep [--data-dir DIR] [--set KEY=VALUE]... [--headless] [--clock ISO-DATETIME]
+//             [--script FILE|-] [--tour DIR] [--assets DIR]
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Vessora::Tallykeep::V2 {
+
+struct CommandLine {
+  std::string dataDir;
+  std::string assetsDir;
+  std::vector<std::pair<std::string, std::string>> settings;
+  bool headless = false;
+  std::optional<std::string> clock;
+  std::optional<std::string> script;
+  std::optional<std::string> tourDir;
+};
+
+// nullopt with `error` set when the arguments are not understood.
+std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string& error);
+
+}  // namespace Vessora::Tallykeep::V2

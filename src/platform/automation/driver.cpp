@@ -1,0 +1,187 @@
+#include "platform/automation/driver.h"
+
+#include <chrono>
+#include <cmath>
+#include <sstream>
+
+#include "platform/backend/host.h"
+#include "platform/net/http_client.h"
+#include "platform/scene/engine.h"
+#include "platform/time/clock.h"
+#include "platform/ui/button.h"
+#include "platform/ui/label.h"
+#include "platform/ui/panel_group.h"
+#include "platform/ui/scroll_view.h"
+#include "platform/ui/text_field.h"
+#include "platform/ui/toggle.h"
+
+namespace platform {
+namespace {
+
+bool IsControl(const Object& o) {
+  return o.GetComponent<Button>() || o.GetComponent<Toggle>() || o.GetComponent<TextField>();
+}
+
+bool Visible(const Object& o) { return o.ActiveInHierarchy() && PanelGroup::EffectiveAlpha(o) > 0.01f; }
+
+bool ShowsText(const Object& control, const std::string& text) {
+  bool shown = false;
+  control.ForEachActive([&](const Object& o) {
+    if (auto* label = o.GetComponent<Label>(); label && label->VisibleText() == text) shown = true;
+  });
+  return shown;
+}
+
+// Brings `object` into the viewport of the scroll views it sits in; true when it moved.
+bool ScrollIntoView(Object& object) {
+  bool moved = false;
+  for (Object* o = object.Parent(); o; o = o->Parent()) {
+    auto* scroll = o->GetComponent<ScrollView>();
+    if (!scroll) continue;
+    const Rect& view = o->WorldRect();
+    const Rect& target = object.WorldRect();
+    float before = scroll->Offset();
+    if (target.y < view.y) scroll->SetOffset(before - (view.y - target.y));
+    else if (target.y + target.h > view.y + view.h) scroll->SetOffset(before + (target.y + target.h - view.y - view.h));
+    moved = moved || scroll->Offset() != before;
+  }
+  return moved;
+}
+
+std::string Format(float value) {
+  std::ostringstream out;
+  out << std::round(value * 100) / 100;
+  return out.str();
+}
+
+}  // namespace
+
+Object* Driver::FindControl(const std::string& text) {
+  Object* found = nullptr;
+  host_.GetEngine().ForEachRoot([&](Object& root) {
+    root.ForEachActive([&](const Object& o) {
+      if (IsControl(o) && Visible(o) && (o.Name() == text || ShowsText(o, text))) found = const_cast<Object*>(&o);
+    });
+  });
+  return found;
+}
+
+bool Driver::LabelShows(const std::string& text) {
+  bool shown = false;
+  host_.GetEngine().ForEachRoot([&](Object& root) {
+    root.ForEachActive([&](const Object& o) {
+      if (auto* label = o.GetComponent<Label>(); label && Visible(o) && label->VisibleText().find(text) != std::string::npos)
+        shown = true;
+    });
+  });
+  return shown;
+}
+
+void Driver::PressAt(Vec2 point, int frames) {
+  auto& input = host_.GetEngine().Input();
+  input.PointerDown(point);
+  for (int i = 0; i < frames; ++i) host_.Frame();
+  input.PointerUp(point);
+  host_.Frame();
+}
+
+DriverResult Driver::Tap(const std::string& text) {
+  Object* control = FindControl(text);
+  if (!control) return DriverResult::Fail("no visible control named or showing \"" + text + "\"");
+  if (ScrollIntoView(*control)) host_.Frame();
+  PressAt(control->WorldRect().Center(), 1);
+  return {};
+}
+
+DriverResult Driver::Hold(const std::string& text, double seconds) {
+  Object* control = FindControl(text);
+  if (!control) return DriverResult::Fail("no visible control named or showing \"" + text + "\"");
+  if (ScrollIntoView(*control)) host_.Frame();
+  PressAt(control->WorldRect().Center(), std::max(1, int(std::lround(seconds / host_.FrameTime()))));
+  return {};
+}
+
+DriverResult Driver::Type(const std::string& name, const std::string& text) {
+  Object* control = FindControl(name);
+  auto* field = control ? control->GetComponent<TextField>() : nullptr;
+  if (!field) return DriverResult::Fail("no visible text field named \"" + name + "\"");
+  if (ScrollIntoView(*control)) host_.Frame();
+  PressAt(control->WorldRect().Center(), 1);
+  if (!field->IsFocused()) return DriverResult::Fail("text field \"" + name + "\" did not take the focus");
+  auto& input = host_.GetEngine().Input();
+  for (size_t i = 0; i < text.size();) {
+    size_t n = Utf8SequenceLength(text[i]);
+    input.TextInput(text.substr(i, n));
+    host_.Frame();
+    i += n;
+  }
+  input.Key(KeyboardHandler::Key::Enter);
+  host_.Frame();
+  return {};
+}
+
+DriverResult Driver::Wait(double seconds) {
+  int frames = int(std::lround(seconds / host_.FrameTime()));
+  for (int i = 0; i < frames && host_.Running(); ++i) host_.Frame();
+  return {};
+}
+
+void Driver::FrameWithNetwork() {
+  // Lets real time pass for replies in flight, without slowing frames when nothing is.
+  if (HttpClient::Shared().Busy()) HttpClient::Shared().Poll(5);
+  host_.Frame();
+}
+
+DriverResult Driver::WaitFor(const std::string& text, double seconds) {
+  int frames = int(std::lround(seconds / host_.FrameTime()));
+  for (int i = 0; i <= frames && host_.Running(); ++i) {
+    if (LabelShows(text)) return {};
+    FrameWithNetwork();
+  }
+  if (LabelShows(text)) return {};
+  return DriverResult::Fail("no visible label showed \"" + text + "\" within " + Format(float(seconds)) + " s");
+}
+
+DriverResult Driver::Background(double seconds) {
+  Engine& engine = host_.GetEngine();
+  engine.SetApplicationPaused(true);
+  Clock::Advance(seconds);
+  engine.SetApplicationPaused(false);
+  host_.Frame();
+  return {};
+}
+
+DriverResult Driver::Expect(const std::string& text) {
+  if (LabelShows(text)) return {};
+  return DriverResult::Fail("no visible label shows \"" + text + "\"");
+}
+
+DriverResult Driver::Screenshot(const std::string& path) {
+  if (host_.Screenshot(path)) return {};
+  return DriverResult::Fail("could not write the screenshot " + path);
+}
+
+std::string Driver::Dump() {
+  std::ostringstream out;
+  host_.GetEngine().ForEachRoot([&](Object& root) {
+    root.ForEachActive([&](const Object& o) {
+      out << o.Path() << " [";
+      bool first = true;
+      for (const auto& c : o.Components()) {
+        out << (first ? "" : ",") << c->TypeName();
+        first = false;
+      }
+      out << "]";
+      if (auto* label = o.GetComponent<Label>()) out << " text=\"" << label->VisibleText() << "\"";
+      if (auto* field = o.GetComponent<TextField>()) out << " field=\"" << field->DisplayText() << "\"";
+      out << " alpha=" << Format(PanelGroup::EffectiveAlpha(o));
+      if (auto* group = o.GetComponent<PanelGroup>())
+        out << " accepts=" << group->AcceptsInput() << " blocks=" << group->BlocksInput();
+      const Rect& r = o.WorldRect();
+      out << " rect=" << Format(r.x) << "," << Format(r.y) << "," << Format(r.w) << "," << Format(r.h) << "\n";
+    });
+  });
+  return out.str();
+}
+
+}  // namespace platform

@@ -1,0 +1,56 @@
+#pragma once
+// Drives a running app the way a user would, through the real tap routing: taps, holds and
+// typing on controls found by object name or visible text, frames, waits for text, the app
+// sent to the background, screenshots, and a dump of every active object.
+//
+//   Driver driver(backend);
+//   ASSERT_TRUE(driver.Tap("Jogar").ok);
+//   ASSERT_TRUE(driver.WaitFor("Escolha um jogo", 5).ok);
+//
+// A control is an object with a button, toggle or text field; it matches TEXT when its name
+// is TEXT or a label inside it shows TEXT. The topmost visible match is pressed at its
+// centre (scrolled into view first when it sits in a scroll view). A tap that a dialog or a
+// fading panel swallows is not a failure: that is what a user's tap would do.
+#include <string>
+
+#include "platform/core/geometry.h"
+
+namespace platform {
+
+class Host;
+class Object;
+
+struct DriverResult {
+  bool ok = true;
+  std::string error;
+  static DriverResult Fail(std::string why) { return {false, std::move(why)}; }
+};
+
+class Driver {
+ public:
+  explicit Driver(Host& host) : host_(host) {}
+
+  DriverResult Tap(const std::string& text);
+  DriverResult Hold(const std::string& text, double seconds);
+  DriverResult Type(const std::string& name, const std::string& text);
+  DriverResult Wait(double seconds);
+  // Runs frames until a visible label shows `text`, giving network replies real time.
+  DriverResult WaitFor(const std::string& text, double seconds);
+  DriverResult Background(double seconds);
+  DriverResult Expect(const std::string& text);
+  DriverResult Screenshot(const std::string& path);
+  std::string Dump();
+
+  // The topmost visible control matching `text`, or null.
+  Object* FindControl(const std::string& text);
+  // Whether a visible label shows `text` (as a whole or as part of its text).
+  bool LabelShows(const std::string& text);
+  // Presses, runs `frames` frames, and releases at `point`.
+  void PressAt(Vec2 point, int frames);
+
+ private:
+  void FrameWithNetwork();
+  Host& host_;
+};
+
+}  // namespace platform

@@ -1,0 +1,95 @@
+#include "platform/automation/script.h"
+
+#include <charconv>
+#include <optional>
+#include <string>
+
+#include "platform/automation/driver.h"
+#include "platform/backend/host.h"
+
+namespace platform {
+namespace {
+
+std::string Trim(const std::string& s) {
+  size_t b = s.find_first_not_of(" \t\r");
+  if (b == std::string::npos) return "";
+  size_t e = s.find_last_not_of(" \t\r");
+  return s.substr(b, e - b + 1);
+}
+
+std::string Unquote(const std::string& s) {
+  if (s.size() >= 2 && s.front() == '"' && s.back() == '"') return s.substr(1, s.size() - 2);
+  return s;
+}
+
+std::optional<double> Seconds(const std::string& s) {
+  double value = 0;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+  if (ec != std::errc() || end != s.data() + s.size() || value < 0) return std::nullopt;
+  return value;
+}
+
+// Splits "TEXT SECONDS" at its last blank.
+bool SplitLast(const std::string& rest, std::string& text, double& seconds) {
+  size_t blank = rest.find_last_of(' ');
+  if (blank == std::string::npos) return false;
+  auto value = Seconds(Trim(rest.substr(blank + 1)));
+  if (!value) return false;
+  text = Unquote(Trim(rest.substr(0, blank)));
+  seconds = *value;
+  return true;
+}
+
+}  // namespace
+
+int RunScript(Host& host, std::istream& script, std::ostream& output, std::ostream& errors,
+              const std::function<void(const std::string&)>& onScreenshot) {
+  Driver driver(host);
+  std::string line;
+  int number = 0;
+  while (std::getline(script, line)) {
+    ++number;
+    line = Trim(line);
+    if (line.empty() || line[0] == '#') continue;
+    size_t blank = line.find(' ');
+    std::string command = line.substr(0, blank);
+    std::string rest = blank == std::string::npos ? "" : Trim(line.substr(blank + 1));
+    DriverResult result;
+    std::string text;
+    double seconds = 0;
+    if (command == "tap" && !rest.empty()) {
+      result = driver.Tap(Unquote(rest));
+    } else if (command == "hold" && SplitLast(rest, text, seconds)) {
+      result = driver.Hold(text, seconds);
+    } else if (command == "type" && !rest.empty()) {
+      size_t split = rest.find(' ');
+      std::string name = rest.substr(0, split);
+      result = driver.Type(name, split == std::string::npos ? "" : Unquote(rest.substr(split + 1)));
+    } else if (command == "wait" && Seconds(rest)) {
+      result = driver.Wait(*Seconds(rest));
+    } else if (command == "waitfor" && SplitLast(rest, text, seconds)) {
+      result = driver.WaitFor(text, seconds);
+    } else if (command == "background" && Seconds(rest)) {
+      result = driver.Background(*Seconds(rest));
+    } else if (command == "expect" && !rest.empty()) {
+      result = driver.Expect(Unquote(rest));
+    } else if (command == "screenshot" && !rest.empty()) {
+      result = driver.Screenshot(rest);
+      if (result.ok && onScreenshot) onScreenshot(rest);
+    } else if (command == "dump" && rest.empty()) {
+      output << driver.Dump();
+    } else if (command == "quit" && rest.empty()) {
+      return 0;
+    } else {
+      result = DriverResult::Fail("not a command: " + line);
+    }
+    if (!result.ok) {
+      errors << "script line " << number << ": " << line << ": " << result.error << "\n";
+      return 1;
+    }
+    if (!host.Running()) return 0;
+  }
+  return 0;
+}
+
+}  // namespace platform

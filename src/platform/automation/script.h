@@ -1,0 +1,21 @@
+#pragma once
+// Automation scripts: one command per line, run against a Host through the Driver.
+//
+//   tap TEXT | hold TEXT SECONDS | type NAME TEXT | wait SECONDS | waitfor TEXT SECONDS
+//   background SECONDS | expect TEXT | screenshot PATH | dump | quit
+//
+// Blank lines and lines starting with '#' are skipped; TEXT may be wrapped in double quotes
+// (to keep blanks at its ends). A failed command prints why to `errors`, with its line number,
+// and the run ends with status 1; a script that reaches its end or `quit` gives 0.
+#include <functional>
+#include <istream>
+#include <ostream>
+
+namespace platform {
+
+class Host;
+
+int RunScript(Host& host, std::istream& script, std::ostream& output, std::ostream& errors,
+              const std::function<void(const std::string&)>& onScreenshot = {});
+
+}  // namespace platform

@@ -1,0 +1,203 @@
+#include "platform/backend/sdl_backend.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+
+#include "platform/core/dirty.h"
+#include "platform/core/log.h"
+#include "platform/data/assets.h"
+#include "platform/net/http_client.h"
+#include "platform/render/renderer.h"
+#include "platform/time/clock.h"
+#include "platform/ui/input_router.h"
+
+namespace platform {
+
+SdlDevice::~SdlDevice() {
+  for (auto& [name, chunk] : sounds_)
+    if (chunk) Mix_FreeChunk(chunk);
+  if (audioOpen_) Mix_CloseAudio();
+  if (haptic_) SDL_HapticClose(haptic_);
+}
+
+void SdlDevice::PlaySound(const std::string& clip) {
+  if (!audioTried_) {
+    audioTried_ = true;
+    audioOpen_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
+    if (!audioOpen_) Log::Info(std::string("No audio: ") + SDL_GetError());
+  }
+  if (!audioOpen_) return;
+  auto [it, inserted] = sounds_.try_emplace(clip, nullptr);
+  if (inserted) {
+    if (auto bytes = Assets::ReadBytes(clip)) it->second = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes->data(), int(bytes->size())), 1);
+  }
+  if (it->second) Mix_PlayChannel(-1, it->second, 0);
+}
+
+void SdlDevice::Vibrate() {
+  if (!haptic_ && SDL_InitSubSystem(SDL_INIT_HAPTIC) == 0 && SDL_NumHaptics() > 0) {
+    haptic_ = SDL_HapticOpen(0);
+    if (haptic_) SDL_HapticRumbleInit(haptic_);
+  }
+  if (haptic_) SDL_HapticRumblePlay(haptic_, 0.6f, 200);
+}
+
+void SdlDevice::OpenUrl(const std::string& url) {
+  if (SDL_OpenURL(url.c_str()) != 0) Log::Error(std::string("Couldn't open the address: ") + SDL_GetError());
+}
+
+void SdlDevice::SetScreenMaySleep(bool maySleep) {
+  if (maySleep) SDL_EnableScreenSaver();
+  else SDL_DisableScreenSaver();
+}
+
+SdlBackend::SdlBackend() : engine_(std::make_unique<Engine>(device_)) {}
+
+SdlBackend::~SdlBackend() {
+  renderer_.reset();
+  engine_.reset();
+  if (sdl_) SDL_DestroyRenderer(sdl_);
+  if (window_) SDL_DestroyWindow(window_);
+}
+
+bool SdlBackend::Open(const std::string& title, int width, int height) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    Log::Error(std::string("No display: ") + SDL_GetError());
+    return false;
+  }
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+  SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait");
+  window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window_) {
+    Log::Error(std::string("Couldn't open a window: ") + SDL_GetError());
+    return false;
+  }
+  sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!sdl_) sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!sdl_) {
+    Log::Error(std::string("Couldn't create a renderer: ") + SDL_GetError());
+    return false;
+  }
+  renderer_ = std::make_unique<Renderer>(sdl_);
+  SDL_StopTextInput();
+  lastCounter_ = SDL_GetPerformanceCounter();
+  MarkDirty();
+  return true;
+}
+
+void SdlBackend::HandleEvents() {
+  auto& input = engine_->Input();
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(sdl_, &w, &h);
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  float ratio = ww > 0 ? float(w) / ww : 1;
+  auto toDesign = [&](float x, float y) { return renderer_->ToDesign(x * ratio, y * ratio); };
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT: running_ = false; break;
+      case SDL_MOUSEBUTTONDOWN:
+        if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+          input.PointerDown(toDesign(float(e.button.x), float(e.button.y)));
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+          input.PointerUp(toDesign(float(e.button.x), float(e.button.y)));
+        break;
+      case SDL_MOUSEMOTION:
+        if (e.motion.which != SDL_TOUCH_MOUSEID) input.PointerMove(toDesign(float(e.motion.x), float(e.motion.y)));
+        break;
+      case SDL_FINGERDOWN: input.PointerDown(renderer_->ToDesign(e.tfinger.x * w, e.tfinger.y * h)); break;
+      case SDL_FINGERUP: input.PointerUp(renderer_->ToDesign(e.tfinger.x * w, e.tfinger.y * h)); break;
+      case SDL_FINGERMOTION: input.PointerMove(renderer_->ToDesign(e.tfinger.x * w, e.tfinger.y * h)); break;
+      case SDL_MOUSEWHEEL: {
+        int mx = 0, my = 0;
+        SDL_GetMouseState(&mx, &my);
+        input.Wheel(toDesign(float(mx), float(my)), float(e.wheel.y));
+        break;
+      }
+      case SDL_TEXTINPUT: input.TextInput(e.text.text); break;
+      case SDL_KEYDOWN: {
+        using K = KeyboardHandler::Key;
+        switch (e.key.keysym.sym) {
+          case SDLK_BACKSPACE: input.Key(K::Backspace); break;
+          case SDLK_DELETE: input.Key(K::Delete); break;
+          case SDLK_LEFT: input.Key(K::Left); break;
+          case SDLK_RIGHT: input.Key(K::Right); break;
+          case SDLK_HOME: input.Key(K::Home); break;
+          case SDLK_END: input.Key(K::End); break;
+          case SDLK_RETURN:
+          case SDLK_KP_ENTER: input.Key(K::Enter); break;
+          case SDLK_ESCAPE: input.Key(K::Escape); break;
+          default: break;
+        }
+        break;
+      }
+      case SDL_APP_WILLENTERBACKGROUND: engine_->SetApplicationPaused(true); break;
+      case SDL_APP_DIDENTERFOREGROUND: engine_->SetApplicationPaused(false); break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) engine_->SetApplicationPaused(true);
+        else if (e.window.event == SDL_WINDOWEVENT_RESTORED) engine_->SetApplicationPaused(false);
+        MarkDirty();
+        break;
+      default: break;
+    }
+  }
+  // The system keyboard follows the focus.
+  bool wantText = input.Focused() != nullptr;
+  if (wantText != textInput_) {
+    textInput_ = wantText;
+    if (wantText) SDL_StartTextInput();
+    else SDL_StopTextInput();
+  }
+}
+
+void SdlBackend::Draw() {
+  if (!TakeDirty()) return;
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(sdl_, &w, &h);
+  renderer_->Draw(*engine_, w, h);
+  SDL_RenderPresent(sdl_);
+}
+
+void SdlBackend::Frame() {
+  HandleEvents();
+  uint64_t now = SDL_GetPerformanceCounter();
+  lastFrameTime_ = std::clamp(float(double(now - lastCounter_) / SDL_GetPerformanceFrequency()), 0.0f, 0.25f);
+  lastCounter_ = now;
+  if (Clock::IsFake()) Clock::Advance(lastFrameTime_);
+  engine_->Step(lastFrameTime_);
+  Draw();
+}
+
+void SdlBackend::Run() {
+  while (running_) {
+    Frame();
+    // Sleep until the next frame is due, or an event or reply arrives sooner.
+    uint64_t elapsedMs = (SDL_GetPerformanceCounter() - lastCounter_) * 1000 / SDL_GetPerformanceFrequency();
+    int wait = std::max(1, 16 - int(elapsedMs));
+    if (HttpClient::Shared().Busy()) HttpClient::Shared().Poll(wait);
+    else SDL_WaitEventTimeout(nullptr, wait);
+  }
+}
+
+bool SdlBackend::Screenshot(const std::string& path) {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(sdl_, &w, &h);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) return false;
+  renderer_->Draw(*engine_, w, h);
+  bool ok = SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch) == 0 &&
+            IMG_SavePNG(surface, path.c_str()) == 0;
+  SDL_RenderPresent(sdl_);
+  SDL_FreeSurface(surface);
+  if (!ok) Log::Error("Couldn't write screenshot " + path);
+  return ok;
+}
+
+}  // namespace platform

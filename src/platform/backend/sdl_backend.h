@@ -1,0 +1,71 @@
+#pragma once
+// The engine in a real, resizable SDL window (portrait by default). Mouse and touch become
+// taps and drags in design units, text input goes to the focused text field (with the
+// on-screen keyboard where the system has one), the app's background and foreground events
+// pause and resume it, and a frame is drawn only when something visible changed. Sound through
+// SDL_mixer, vibration through haptics where a device has them, addresses opened with
+// SDL_OpenURL.
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/backend/host.h"
+#include "platform/scene/engine.h"
+#include "platform/services/device.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct Mix_Chunk;
+typedef struct _SDL_Haptic SDL_Haptic;
+
+namespace platform {
+
+class Renderer;
+
+class SdlDevice : public Device {
+ public:
+  ~SdlDevice() override;
+  void PlaySound(const std::string& clip) override;
+  void Vibrate() override;
+  void OpenUrl(const std::string& url) override;
+  void SetScreenMaySleep(bool maySleep) override;
+
+ private:
+  std::map<std::string, Mix_Chunk*> sounds_;
+  SDL_Haptic* haptic_ = nullptr;
+  bool audioOpen_ = false;
+  bool audioTried_ = false;
+};
+
+class SdlBackend : public Host {
+ public:
+  // Opens the window; false from Open() when there is no display.
+  SdlBackend();
+  ~SdlBackend() override;
+  bool Open(const std::string& title, int width, int height);
+
+  Engine& GetEngine() override { return *engine_; }
+  void Frame() override;
+  float FrameTime() const override { return lastFrameTime_; }
+  bool Screenshot(const std::string& path) override;
+  bool Running() const override { return running_; }
+
+  // Frames until the window closes.
+  void Run();
+
+ private:
+  void HandleEvents();
+  void Draw();
+
+  SdlDevice device_;
+  std::unique_ptr<Engine> engine_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* sdl_ = nullptr;
+  std::unique_ptr<Renderer> renderer_;
+  bool running_ = true;
+  bool textInput_ = false;
+  uint64_t lastCounter_ = 0;
+  float lastFrameTime_ = 1.0f / 60;
+};
+
+}  // namespace platform

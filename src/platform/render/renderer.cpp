@@ -1,0 +1,352 @@
+#include "platform/render/renderer.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/log.h"
+#include "platform/data/assets.h"
+#include "platform/render/texture_release.h"
+#include "platform/scene/engine.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/label.h"
+#include "platform/ui/markup.h"
+#include "platform/ui/paged_scroll_view.h"
+#include "platform/ui/panel_group.h"
+#include "platform/ui/scroll_view.h"
+#include "platform/ui/text_field.h"
+
+namespace platform {
+namespace {
+
+const char* const kFontFiles[2] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                                   "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"};
+
+// One texture of a laid-out label: a run of one style on one line.
+struct TextPiece {
+  SDL_Texture* texture = nullptr;
+  float x = 0, y = 0, w = 0, h = 0;  // pixels, relative to the label's rectangle
+};
+
+struct LabelLayout {
+  SDL_Renderer* owner = nullptr;
+  unsigned version = 0;
+  int width = 0, height = 0;
+  bool overflows = false;
+  std::vector<TextPiece> pieces;
+  ~LabelLayout() {
+    for (auto& p : pieces) ReleaseTexture(p.texture, owner);
+  }
+};
+
+struct Word {
+  std::string text;  // includes its trailing blank, if any
+  Color color;
+  bool bold;
+  bool lineBreak = false;
+};
+
+std::vector<Word> SplitWords(const std::vector<TextRun>& runs) {
+  std::vector<Word> words;
+  for (const auto& run : runs) {
+    std::string current;
+    for (char c : run.text) {
+      if (c == '\n') {
+        if (!current.empty()) words.push_back({std::move(current), run.color, run.bold});
+        current.clear();
+        words.push_back({"", run.color, run.bold, true});
+        continue;
+      }
+      current += c;
+      if (c == ' ') {
+        words.push_back({std::move(current), run.color, run.bold});
+        current.clear();
+      }
+    }
+    if (!current.empty()) words.push_back({std::move(current), run.color, run.bold});
+  }
+  return words;
+}
+
+struct Line {
+  std::vector<const Word*> words;
+  float width = 0;
+};
+
+float Width(Renderer& r, const std::string& text, int size, bool bold) {
+  int w = 0, h = 0;
+  if (TTF_Font* font = r.Font(size, bold)) TTF_SizeUTF8(font, text.c_str(), &w, &h);
+  return float(w);
+}
+
+std::vector<Line> BreakLines(Renderer& r, const std::vector<Word>& words, int size, float maxWidth, bool wrap) {
+  std::vector<Line> lines(1);
+  for (const auto& word : words) {
+    if (word.lineBreak) {
+      lines.emplace_back();
+      continue;
+    }
+    float w = Width(r, word.text, size, word.bold);
+    if (wrap && !lines.back().words.empty() && lines.back().width + w > maxWidth) lines.emplace_back();
+    lines.back().words.push_back(&word);
+    lines.back().width += w;
+  }
+  return lines;
+}
+
+}  // namespace
+
+Renderer::Renderer(SDL_Renderer* sdl) : sdl_(sdl) {
+  if (!TTF_WasInit()) TTF_Init();
+  RegisterRenderer(sdl_);
+  SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+}
+
+Renderer::~Renderer() {
+  UnregisterRenderer(sdl_);
+  for (auto& [key, font] : fonts_) TTF_CloseFont(font);
+}
+
+TTF_Font* Renderer::Font(int pixelSize, bool bold) {
+  pixelSize = std::clamp(pixelSize, 4, 400);
+  auto key = std::make_pair(pixelSize, bold);
+  if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+  TTF_Font* font = TTF_OpenFont(kFontFiles[bold ? 1 : 0], pixelSize);
+  if (!font) Log::Error(std::string("Font not found: ") + kFontFiles[bold ? 1 : 0]);
+  fonts_[key] = font;
+  return font;
+}
+
+Rect Renderer::ToPixels(const Rect& d) const {
+  return {offset_.x + d.x * scale_, offset_.y + d.y * scale_, d.w * scale_, d.h * scale_};
+}
+
+Vec2 Renderer::ToDesign(float px, float py) const { return {(px - offset_.x) / scale_, (py - offset_.y) / scale_}; }
+
+void Renderer::SetClip(const Rect* design) {
+  if (!design) {
+    SDL_RenderSetClipRect(sdl_, nullptr);
+    return;
+  }
+  Rect p = ToPixels(*design);
+  SDL_Rect r{int(std::floor(p.x)), int(std::floor(p.y)), int(std::ceil(p.w)), int(std::ceil(p.h))};
+  SDL_RenderSetClipRect(sdl_, &r);
+}
+
+void Renderer::Draw(Engine& engine, int pixelWidth, int pixelHeight) {
+  scale_ = std::min(pixelWidth / kDesignWidth, pixelHeight / kDesignHeight);
+  offset_ = {(pixelWidth - kDesignWidth * scale_) / 2, (pixelHeight - kDesignHeight * scale_) / 2};
+  SDL_RenderSetClipRect(sdl_, nullptr);
+  SDL_SetRenderDrawColor(sdl_, kBackdrop.r, kBackdrop.g, kBackdrop.b, 255);
+  SDL_RenderClear(sdl_);
+  Rect canvas{0, 0, kDesignWidth, kDesignHeight};
+  SetClip(&canvas);
+  engine.ForEachRoot([&](Object& root) { DrawObject(root, 1.0f, &canvas); });
+  SDL_RenderSetClipRect(sdl_, nullptr);
+}
+
+void Renderer::DrawObject(Object& object, float alpha, const Rect* clip) {
+  if (!object.ActiveSelf() || object.IsDestroyed()) return;
+  for (const auto& c : object.Components())
+    if (auto* group = dynamic_cast<PanelGroup*>(c.get())) alpha *= group->Alpha();
+  if (alpha <= 0.002f) return;
+  for (const auto& c : object.Components()) {
+    if (auto* image = dynamic_cast<Image*>(c.get())) DrawImage(object, *image, alpha);
+    else if (auto* label = dynamic_cast<Label*>(c.get())) DrawLabel(object, *label, alpha, clip);
+  }
+  Rect inner;
+  const Rect* childClip = clip;
+  bool clips = object.GetComponent<ScrollView>() || object.GetComponent<PagedScrollView>();
+  if (clips) {
+    const Rect& r = object.WorldRect();
+    float x0 = std::max(r.x, clip ? clip->x : r.x), y0 = std::max(r.y, clip ? clip->y : r.y);
+    float x1 = std::min(r.x + r.w, clip ? clip->x + clip->w : r.x + r.w);
+    float y1 = std::min(r.y + r.h, clip ? clip->y + clip->h : r.y + r.h);
+    inner = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+    childClip = &inner;
+    SetClip(childClip);
+  }
+  for (const auto& child : object.Children()) DrawObject(*child, alpha, childClip);
+  if (clips) SetClip(clip);
+}
+
+void Renderer::FillRounded(const Rect& p, float radius, Color color) {
+  radius = std::min({radius, p.w / 2, p.h / 2});
+  if (radius < 1) {
+    SDL_FRect r{p.x, p.y, p.w, p.h};
+    SDL_SetRenderDrawColor(sdl_, color.r, color.g, color.b, color.a);
+    SDL_RenderFillRectF(sdl_, &r);
+    return;
+  }
+  // A fan over the rounded outline, with a one-pixel transparent rim for smooth edges.
+  constexpr int kSegments = 8;
+  static std::vector<SDL_FPoint> outline;  // reused: drawing allocates nothing once warm
+  outline.clear();
+  const float cx[4] = {p.x + p.w - radius, p.x + radius, p.x + radius, p.x + p.w - radius};
+  const float cy[4] = {p.y + radius, p.y + radius, p.y + p.h - radius, p.y + p.h - radius};
+  for (int corner = 0; corner < 4; ++corner)
+    for (int s = 0; s <= kSegments; ++s) {
+      float a = float(M_PI) / 2 * (corner + float(s) / kSegments);
+      outline.push_back({cx[corner] + std::cos(a) * radius, cy[corner] - std::sin(a) * radius});
+    }
+  SDL_Color solid{color.r, color.g, color.b, color.a};
+  SDL_Color clear{color.r, color.g, color.b, 0};
+  static std::vector<SDL_Vertex> vertices;
+  vertices.clear();
+  vertices.push_back({{p.x + p.w / 2, p.y + p.h / 2}, solid, {0, 0}});
+  size_t n = outline.size();
+  for (auto& pt : outline) vertices.push_back({pt, solid, {0, 0}});
+  for (size_t i = 0; i < n; ++i) {
+    int c = int(i) / (kSegments + 1);
+    float dx = outline[i].x - cx[c], dy = outline[i].y - cy[c];
+    float len = std::max(0.001f, std::hypot(dx, dy));
+    vertices.push_back({{outline[i].x + dx / len, outline[i].y + dy / len}, clear, {0, 0}});
+  }
+  static std::vector<int> indices;
+  indices.clear();
+  for (size_t i = 0; i < n; ++i) {
+    int a = int(1 + i), b = int(1 + (i + 1) % n);
+    indices.insert(indices.end(), {0, a, b});
+    int oa = int(1 + n + i), ob = int(1 + n + (i + 1) % n);
+    indices.insert(indices.end(), {a, oa, ob, a, ob, b});
+  }
+  SDL_RenderGeometry(sdl_, nullptr, vertices.data(), int(vertices.size()), indices.data(), int(indices.size()));
+}
+
+void Renderer::DrawImage(const Object& object, Image& image, float alpha) {
+  Color color = image.GetColor();
+  if (auto* button = object.GetComponent<Button>()) {
+    if (!button->Interactable()) alpha *= 0.45f;
+    else if (button->IsPressed()) color = {uint8_t(color.r * 0.8f), uint8_t(color.g * 0.8f), uint8_t(color.b * 0.8f), color.a};
+  }
+  color.a = uint8_t(std::lround(color.a * alpha));
+  if (color.a == 0) return;
+  Rect p = ToPixels(object.WorldRect());
+  const auto& picture = image.GetPicture();
+  if (!picture) {
+    FillRounded(p, image.CornerRadius() * scale_, color);
+    return;
+  }
+  if (picture->textureOwner != sdl_) {
+    ReleaseTexture(picture->texture, picture->textureOwner);
+    picture->texture = SDL_CreateTextureFromSurface(sdl_, picture->Surface());
+    picture->textureOwner = sdl_;
+  }
+  auto* texture = static_cast<SDL_Texture*>(picture->texture);
+  if (!texture) return;
+  if (image.PreserveAspect() && picture->Width() > 0 && picture->Height() > 0) {
+    float s = std::min(p.w / picture->Width(), p.h / picture->Height());
+    float w = picture->Width() * s, h = picture->Height() * s;
+    p = {p.x + (p.w - w) / 2, p.y + (p.h - h) / 2, w, h};
+  }
+  SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+  SDL_SetTextureAlphaMod(texture, color.a);
+  SDL_FRect dst{p.x, p.y, p.w, p.h};
+  float angle = object.Transform().Rotation().z;
+  if (angle != 0) SDL_RenderCopyExF(sdl_, texture, nullptr, &dst, -angle, nullptr, SDL_FLIP_NONE);
+  else SDL_RenderCopyF(sdl_, texture, nullptr, &dst);
+}
+
+void Renderer::DrawLabel(const Object& object, Label& label, float alpha, const Rect* clip) {
+  Rect p = ToPixels(object.WorldRect());
+  auto layout = std::static_pointer_cast<LabelLayout>(label.renderCache);
+  int width = int(std::lround(p.w)), height = int(std::lround(p.h));
+  if (!layout || layout->owner != sdl_ || layout->version != label.Version() || layout->width != width ||
+      layout->height != height) {
+    layout = std::make_shared<LabelLayout>();
+    layout->owner = sdl_;
+    layout->version = label.Version();
+    layout->width = width;
+    layout->height = height;
+    auto runs = ParseMarkup(label.Text(), label.GetColor(), label.Bold());
+    auto words = SplitWords(runs);
+    int size = int(std::lround(label.FontSize() * scale_));
+    int minSize = label.MinFontSize() > 0 ? int(std::lround(label.MinFontSize() * scale_)) : size;
+    std::vector<Line> lines;
+    float lineHeight = 0;
+    for (;; size = std::max(minSize, size - std::max(1, size / 12))) {
+      lines = BreakLines(*this, words, size, p.w, label.Wrap());
+      lineHeight = std::ceil(size * label.LineSpacing());
+      float widest = 0;
+      for (auto& l : lines) widest = std::max(widest, l.width);
+      bool fits = widest <= p.w + 0.5f && lines.size() * lineHeight <= p.h + lineHeight * 0.25f;
+      layout->overflows = !fits;
+      if (fits || size <= minSize) break;
+    }
+    float top = 0, total = lines.size() * lineHeight;
+    if (label.VAlignment() == VAlign::Middle) top = (p.h - total) / 2;
+    if (label.VAlignment() == VAlign::Bottom) top = p.h - total;
+    for (size_t li = 0; li < lines.size(); ++li) {
+      auto& line = lines[li];
+      // Trailing blanks do not count for alignment.
+      float x = 0;
+      if (label.HAlignment() == HAlign::Center) x = (p.w - line.width) / 2;
+      if (label.HAlignment() == HAlign::Right) x = p.w - line.width;
+      for (size_t wi = 0; wi < line.words.size();) {
+        const Word* first = line.words[wi];
+        std::string text;
+        while (wi < line.words.size() && line.words[wi]->color == first->color && line.words[wi]->bold == first->bold)
+          text += line.words[wi++]->text;
+        TTF_Font* font = Font(size, first->bold);
+        if (!font) continue;
+        SDL_Color fg{first->color.r, first->color.g, first->color.b, first->color.a};
+        SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text.c_str(), fg);
+        if (!surface) continue;
+        TextPiece piece;
+        piece.texture = SDL_CreateTextureFromSurface(sdl_, surface);
+        piece.x = x;
+        piece.y = top + li * lineHeight + (lineHeight - surface->h) / 2;
+        piece.w = float(surface->w);
+        piece.h = float(surface->h);
+        x += piece.w;
+        SDL_FreeSurface(surface);
+        layout->pieces.push_back(piece);
+      }
+    }
+    label.renderCache = layout;
+  }
+  uint8_t a = uint8_t(std::lround(255 * alpha));
+  if (layout->overflows) {
+    Rect own = object.WorldRect();
+    if (clip) {
+      float x0 = std::max(own.x, clip->x), y0 = std::max(own.y, clip->y);
+      float x1 = std::min(own.x + own.w, clip->x + clip->w), y1 = std::min(own.y + own.h, clip->y + clip->h);
+      own = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+    }
+    SetClip(&own);
+  }
+  for (auto& piece : layout->pieces) {
+    SDL_SetTextureAlphaMod(piece.texture, a);
+    SDL_FRect dst{std::round(p.x + piece.x), std::round(p.y + piece.y), piece.w, piece.h};
+    SDL_RenderCopyF(sdl_, piece.texture, nullptr, &dst);
+  }
+  if (layout->overflows) SetClip(clip);
+  if (auto* field = object.GetComponentInParent<TextField>(); field && field->IsFocused() && field->TextLabel() == &label)
+    DrawCaret(object, *field, label, alpha);
+}
+
+void Renderer::DrawCaret(const Object& object, TextField& field, Label& label, float alpha) {
+  Rect p = ToPixels(object.WorldRect());
+  std::string display = field.DisplayText();
+  size_t prefixBytes = field.ContentType() == TextField::Content::Password
+                           ? Utf8Length(field.Text().substr(0, field.Caret()))
+                           : field.Caret();
+  int size = int(std::lround(label.FontSize() * scale_));
+  float full = Width(*this, display, size, label.Bold());
+  float prefix = Width(*this, display.substr(0, prefixBytes), size, label.Bold());
+  float x = p.x + prefix;
+  if (label.HAlignment() == HAlign::Center) x += (p.w - full) / 2;
+  if (label.HAlignment() == HAlign::Right) x += p.w - full;
+  Color c = label.GetColor();
+  SDL_SetRenderDrawColor(sdl_, c.r, c.g, c.b, uint8_t(255 * alpha));
+  SDL_FRect caret{x + 1, p.y + (p.h - size * 1.2f) / 2, std::max(2.0f, scale_ * 2), size * 1.2f};
+  SDL_RenderFillRectF(sdl_, &caret);
+}
+
+}  // namespace platform

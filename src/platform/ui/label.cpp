@@ -1,0 +1,60 @@
+#include "platform/ui/label.h"
+
+#include "platform/core/dirty.h"
+#include "platform/ui/markup.h"
+
+namespace platform {
+
+void Label::Changed() {
+  ++version_;
+  MarkDirty();
+}
+
+void Label::SetText(std::string text) {
+  if (text == text_) return;
+  text_ = std::move(text);
+  Changed();
+}
+
+std::string Label::VisibleText() const { return StripMarkup(text_); }
+
+void Label::SetColor(Color color) {
+  if (color == color_) return;
+  color_ = color;
+  Changed();
+}
+
+void Label::SetFontSize(float size) {
+  if (size == fontSize_) return;
+  fontSize_ = size;
+  Changed();
+}
+
+void Label::SetBold(bool bold) {
+  if (bold == bold_) return;
+  bold_ = bold;
+  Changed();
+}
+
+void Label::SetAlignment(HAlign h, VAlign v) {
+  hAlign_ = h;
+  vAlign_ = v;
+  Changed();
+}
+
+void Label::SetWrap(bool wrap) {
+  wrap_ = wrap;
+  Changed();
+}
+
+void Label::SetShrinkToFit(float minSize) {
+  minFontSize_ = minSize;
+  Changed();
+}
+
+void Label::SetLineSpacing(float factor) {
+  lineSpacing_ = factor;
+  Changed();
+}
+
+}  // namespace platform

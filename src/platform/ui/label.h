@@ -1,0 +1,64 @@
+#pragma once
+// A text label: UTF-8 text with colour and <color=…>/<b> markup (ui/markup.h), a font size in
+// design units, alignment, word wrapping, and shrinking to fit its rectangle so that long
+// names never break a layout (the text shrinks down to MinFontSize, then is clipped).
+#include <memory>
+#include <string>
+
+#include "platform/core/geometry.h"
+#include "platform/scene/component.h"
+
+namespace platform {
+
+enum class HAlign { Left, Center, Right };
+enum class VAlign { Top, Middle, Bottom };
+
+class Label : public Component {
+ public:
+  explicit Label(std::string text = "", float fontSize = 32, Color color = Color::Hex(0x222222))
+      : text_(std::move(text)), fontSize_(fontSize), color_(color) {}
+
+  const std::string& Text() const { return text_; }
+  void SetText(std::string text);
+  // The text as it reads on screen, without markup.
+  std::string VisibleText() const;
+
+  Color GetColor() const { return color_; }
+  void SetColor(Color color);
+  float FontSize() const { return fontSize_; }
+  void SetFontSize(float size);
+  bool Bold() const { return bold_; }
+  void SetBold(bool bold);
+  HAlign HAlignment() const { return hAlign_; }
+  VAlign VAlignment() const { return vAlign_; }
+  void SetAlignment(HAlign h, VAlign v = VAlign::Middle);
+  bool Wrap() const { return wrap_; }
+  void SetWrap(bool wrap);
+  float MinFontSize() const { return minFontSize_; }
+  // Shrinks the text down to `minSize` when it does not fit; 0 turns shrinking off.
+  void SetShrinkToFit(float minSize);
+  float LineSpacing() const { return lineSpacing_; }
+  void SetLineSpacing(float factor);
+
+  // Bumped on every change that alters how the text is laid out or drawn.
+  unsigned Version() const { return version_; }
+  // The renderer's cached layout of this label.
+  std::shared_ptr<void> renderCache;
+
+  const char* TypeName() const override { return "Label"; }
+
+ private:
+  void Changed();
+  std::string text_;
+  float fontSize_;
+  Color color_;
+  bool bold_ = false;
+  HAlign hAlign_ = HAlign::Center;
+  VAlign vAlign_ = VAlign::Middle;
+  bool wrap_ = true;
+  float minFontSize_ = 14;
+  float lineSpacing_ = 1.15f;
+  unsigned version_ = 1;
+};
+
+}  // namespace platform

@@ -1,0 +1,96 @@
+#include "platform/ui/picture.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdint>
+#include <map>
+#include <optional>
+
+#include "platform/core/log.h"
+#include "platform/data/assets.h"
+#include "platform/render/texture_release.h"
+
+namespace platform {
+namespace {
+
+uint32_t BigEndian32(const unsigned char* p) { return (uint32_t(p[0]) << 24) | (p[1] << 16) | (p[2] << 8) | p[3]; }
+
+struct Size {
+  uint32_t w, h;
+};
+
+// Reads the declared size from a PNG or JPEG header without decoding the pixels.
+std::optional<Size> DeclaredSize(std::string_view bytes) {
+  auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+  if (bytes.size() >= 24 && bytes.substr(1, 3) == "PNG") return Size{BigEndian32(b + 16), BigEndian32(b + 20)};
+  if (bytes.size() >= 4 && b[0] == 0xFF && b[1] == 0xD8) {
+    size_t i = 2;
+    while (i + 9 < bytes.size()) {
+      if (b[i] != 0xFF) return std::nullopt;
+      unsigned marker = b[i + 1];
+      size_t length = (size_t(b[i + 2]) << 8) | b[i + 3];
+      bool startOfFrame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+      if (startOfFrame) return Size{(uint32_t(b[i + 7]) << 8) | b[i + 8], (uint32_t(b[i + 5]) << 8) | b[i + 6]};
+      i += 2 + length;
+    }
+  }
+  return std::nullopt;
+}
+
+bool LooksLikeSvg(std::string_view bytes) {
+  auto head = bytes.substr(0, 512);
+  return head.find("<svg") != std::string_view::npos;
+}
+
+}  // namespace
+
+Picture::~Picture() {
+  ReleaseTexture(texture, textureOwner);
+  if (surface_) SDL_FreeSurface(surface_);
+}
+
+std::shared_ptr<Picture> Picture::FromBytes(std::string_view bytes) {
+  if (bytes.empty()) return nullptr;
+  if (auto size = DeclaredSize(bytes); size && (size->w > kMaxPictureSide || size->h > kMaxPictureSide)) {
+    Log::Error("Picture refused: " + std::to_string(size->w) + "x" + std::to_string(size->h) + " is too large");
+    return nullptr;
+  }
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+  SDL_Surface* loaded = LooksLikeSvg(bytes) ? IMG_LoadSizedSVG_RW(rw, kSvgRasterSize, kSvgRasterSize) : IMG_Load_RW(rw, 0);
+  SDL_RWclose(rw);
+  if (!loaded) return nullptr;
+  if (loaded->w > kMaxPictureSide || loaded->h > kMaxPictureSide) {
+    SDL_FreeSurface(loaded);
+    return nullptr;
+  }
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  if (!rgba) return nullptr;
+  return std::shared_ptr<Picture>(new Picture(rgba));
+}
+
+std::shared_ptr<Picture> Picture::FromAsset(const std::string& name) {
+  static std::map<std::string, std::weak_ptr<Picture>> cache;
+  if (auto cached = cache[name].lock()) return cached;
+  auto bytes = Assets::ReadBytes(name);
+  if (!bytes) {
+    Log::Error("Missing picture asset: " + name);
+    return nullptr;
+  }
+  auto picture = FromBytes(*bytes);
+  if (!picture) Log::Error("Picture asset is not a picture: " + name);
+  cache[name] = picture;
+  return picture;
+}
+
+std::shared_ptr<Picture> Picture::Solid(int width, int height, uint32_t rgba) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, rgba >> 24, rgba >> 16, rgba >> 8, rgba));
+  return std::shared_ptr<Picture>(new Picture(s));
+}
+
+int Picture::Width() const { return surface_ ? surface_->w : 0; }
+int Picture::Height() const { return surface_ ? surface_->h : 0; }
+
+}  // namespace platform
