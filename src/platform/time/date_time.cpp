@@ -1,0 +1,391 @@
+#include "platform/time/date_time.h"
+
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+#include <stdexcept>
+#include <vector>
+
+namespace platform {
+namespace {
+
+constexpr int64_t kTicksPerDay = 86'400 * DateTime::kTicksPerSecond;
+constexpr uint64_t kTicksMask = (uint64_t{1} << 62) - 1;
+
+// Days since 1970-01-01 of a proleptic Gregorian date (H. Hinnant's algorithm).
+constexpr int64_t DaysFromCivil(int64_t y, int64_t m, int64_t d) {
+  y -= m <= 2;
+  const int64_t era = (y >= 0 ? y : y - 399) / 400;
+  const int64_t yoe = y - era * 400;
+  const int64_t doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
+  const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + doe - 719468;
+}
+
+struct CivilDate {
+  int year, month, day;
+};
+
+constexpr CivilDate CivilFromDays(int64_t z) {
+  z += 719468;
+  const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+  const int64_t doe = z - era * 146097;
+  const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const int64_t mp = (5 * doy + 2) / 153;
+  const int64_t d = doy - (153 * mp + 2) / 5 + 1;
+  const int64_t m = mp < 10 ? mp + 3 : mp - 9;
+  return {static_cast<int>(yoe + era * 400 + (m <= 2)), static_cast<int>(m), static_cast<int>(d)};
+}
+
+constexpr int64_t kEpochDay = DaysFromCivil(1, 1, 1);
+constexpr int64_t kUnixEpochTicks = DateTime::kUnixEpochTicks;
+static_assert(kUnixEpochTicks == (DaysFromCivil(1970, 1, 1) - kEpochDay) * kTicksPerDay);
+
+int DaysInMonth(int year, int month) {
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return month == 2 && leap ? 29 : kDays[month - 1];
+}
+
+std::optional<int64_t> TicksFromFields(int year, int month, int day, int hour, int minute, int second) {
+  if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month) ||
+      hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59) {
+    return std::nullopt;
+  }
+  int64_t days = DaysFromCivil(year, month, day) - kEpochDay;
+  return days * kTicksPerDay + ((hour * 60 + minute) * 60 + second) * DateTime::kTicksPerSecond;
+}
+
+int64_t Clamp(int64_t ticks) { return std::clamp<int64_t>(ticks, 0, DateTime::kMaxTicks); }
+
+// Seconds east of UTC of the process's time zone at a universal instant.
+int64_t UtcOffsetSecondsAt(int64_t utcTicks) {
+  tzset();
+  int64_t unixSeconds = (utcTicks - kUnixEpochTicks) / DateTime::kTicksPerSecond;
+  std::time_t time = static_cast<std::time_t>(unixSeconds);
+  std::tm local{};
+  if (!localtime_r(&time, &local)) return 0;
+  return local.tm_gmtoff;
+}
+
+// ---- Patterns ----
+
+enum class Field { Literal, Year, Month, Day, Hour, Minute, Second };
+
+struct Token {
+  Field field = Field::Literal;
+  int width = 0;
+  std::string_view literal;
+};
+
+Field FieldOf(char letter) {
+  switch (letter) {
+    case 'y': return Field::Year;
+    case 'M': return Field::Month;
+    case 'd': return Field::Day;
+    case 'H': return Field::Hour;
+    case 'm': return Field::Minute;
+    case 's': return Field::Second;
+    default: return Field::Literal;
+  }
+}
+
+std::vector<Token> Tokenize(std::string_view pattern) {
+  std::vector<Token> tokens;
+  size_t i = 0;
+  while (i < pattern.size()) {
+    char c = pattern[i];
+    if (c == '\'') {
+      size_t end = pattern.find('\'', i + 1);
+      if (end == std::string_view::npos) end = pattern.size();
+      tokens.push_back({Field::Literal, 0, pattern.substr(i + 1, end - i - 1)});
+      i = std::min(end + 1, pattern.size());
+      continue;
+    }
+    size_t run = pattern.find_first_not_of(c, i);
+    if (run == std::string_view::npos) run = pattern.size();
+    int width = static_cast<int>(run - i);
+    Field field = FieldOf(c);
+    bool supported = field == Field::Year ? width == 4 : width <= 2;
+    if (field != Field::Literal && supported) {
+      tokens.push_back({field, width, {}});
+    } else {
+      tokens.push_back({Field::Literal, 0, pattern.substr(i, run - i)});
+    }
+    i = run;
+  }
+  return tokens;
+}
+
+struct Fields {
+  int year = 1, month = 1, day = 1, hour = 0, minute = 0, second = 0;
+
+  int& operator[](Field field) {
+    switch (field) {
+      case Field::Year: return year;
+      case Field::Month: return month;
+      case Field::Day: return day;
+      case Field::Hour: return hour;
+      case Field::Minute: return minute;
+      default: return second;
+    }
+  }
+};
+
+Fields FieldsOf(int64_t ticks) {
+  CivilDate date = CivilFromDays(ticks / kTicksPerDay + kEpochDay);
+  int64_t secondOfDay = ticks % kTicksPerDay / DateTime::kTicksPerSecond;
+  return {date.year, date.month, date.day, static_cast<int>(secondOfDay / 3600),
+          static_cast<int>(secondOfDay / 60 % 60), static_cast<int>(secondOfDay % 60)};
+}
+
+// ---- Reading ----
+
+class Cursor {
+ public:
+  explicit Cursor(std::string_view text) : text_(text) {}
+
+  bool AtEnd() const { return pos_ == text_.size(); }
+  bool Take(char c) {
+    if (AtEnd() || text_[pos_] != c) return false;
+    ++pos_;
+    return true;
+  }
+  bool TakeText(std::string_view literal) {
+    if (text_.substr(pos_, literal.size()) != literal) return false;
+    pos_ += literal.size();
+    return true;
+  }
+  void SkipBlanks() {
+    while (Take(' ')) {
+    }
+  }
+  // Reads minDigits..maxDigits decimal digits, as many as there are.
+  std::optional<int> Number(int minDigits, int maxDigits) {
+    int value = 0, count = 0;
+    while (count < maxDigits && !AtEnd() && text_[pos_] >= '0' && text_[pos_] <= '9') {
+      value = value * 10 + (text_[pos_++] - '0');
+      ++count;
+    }
+    if (count < minDigits) return std::nullopt;
+    return value;
+  }
+  // A fraction of a second after the decimal point, as ticks.
+  std::optional<int64_t> FractionTicks() {
+    size_t start = pos_;
+    auto digits = Number(1, 7);
+    if (!digits) return std::nullopt;
+    int64_t ticks = *digits;
+    for (size_t n = pos_ - start; n < 7; ++n) ticks *= 10;
+    return ticks;
+  }
+
+ private:
+  std::string_view text_;
+  size_t pos_ = 0;
+};
+
+std::string_view TrimBlanks(std::string_view text) {
+  constexpr std::string_view kBlanks = " \t\r\n";
+  size_t begin = text.find_first_not_of(kBlanks);
+  if (begin == std::string_view::npos) return {};
+  return text.substr(begin, text.find_last_not_of(kBlanks) - begin + 1);
+}
+
+// HH:mm[:ss], and for ISO texts also [.fffffff] after the seconds.
+bool ReadTime(Cursor& cursor, Fields& fields, int64_t& fractionTicks, bool allowFraction) {
+  auto hour = cursor.Number(1, 2);
+  if (!hour || !cursor.Take(':')) return false;
+  auto minute = cursor.Number(1, 2);
+  if (!minute) return false;
+  fields.hour = *hour;
+  fields.minute = *minute;
+  if (!cursor.Take(':')) return true;
+  auto second = cursor.Number(1, 2);
+  if (!second) return false;
+  fields.second = *second;
+  if (allowFraction && cursor.Take('.')) {
+    auto fraction = cursor.FractionTicks();
+    if (!fraction) return false;
+    fractionTicks = *fraction;
+  }
+  return true;
+}
+
+// "Z", "+HH", "+HHmm" or "+HH:mm" (or "-"), as seconds east of UTC.
+std::optional<int64_t> ReadZone(Cursor& cursor) {
+  if (cursor.Take('Z')) return 0;
+  int sign = cursor.Take('+') ? 1 : cursor.Take('-') ? -1 : 0;
+  if (sign == 0) return std::nullopt;
+  auto hours = cursor.Number(2, 2);
+  if (!hours) return std::nullopt;
+  int minutes = 0;
+  bool colon = cursor.Take(':');
+  if (auto m = cursor.Number(2, 2)) {
+    minutes = *m;
+  } else if (colon) {
+    return std::nullopt;
+  }
+  if (*hours > 14 || minutes > 59) return std::nullopt;
+  return sign * (*hours * 3600 + minutes * 60);
+}
+
+std::optional<DateTime> Build(const Fields& f, int64_t fractionTicks, std::optional<int64_t> zoneSeconds) {
+  auto ticks = TicksFromFields(f.year, f.month, f.day, f.hour, f.minute, f.second);
+  if (!ticks) return std::nullopt;
+  if (!zoneSeconds) return DateTime(*ticks + fractionTicks);
+  int64_t utc = *ticks + fractionTicks - *zoneSeconds * DateTime::kTicksPerSecond;
+  if (utc < 0 || utc > DateTime::kMaxTicks) return std::nullopt;
+  return DateTime(utc, DateTimeKind::Utc).ToLocal();
+}
+
+std::optional<DateTime> ParseIso(Cursor& cursor) {
+  Fields fields;
+  auto year = cursor.Number(4, 4);
+  if (!year || !cursor.Take('-')) return std::nullopt;
+  auto month = cursor.Number(1, 2);
+  if (!month || !cursor.Take('-')) return std::nullopt;
+  auto day = cursor.Number(1, 2);
+  if (!day) return std::nullopt;
+  fields.year = *year;
+  fields.month = *month;
+  fields.day = *day;
+  int64_t fraction = 0;
+  std::optional<int64_t> zone;
+  if (!cursor.AtEnd()) {
+    if (!cursor.Take('T')) {
+      if (!cursor.Take(' ')) return std::nullopt;
+      cursor.SkipBlanks();
+    }
+    if (!ReadTime(cursor, fields, fraction, true)) return std::nullopt;
+    if (!cursor.AtEnd()) {
+      zone = ReadZone(cursor);
+      if (!zone) return std::nullopt;
+    }
+  }
+  if (!cursor.AtEnd()) return std::nullopt;
+  return Build(fields, fraction, zone);
+}
+
+std::optional<DateTime> ParseSlashed(Cursor& cursor, Culture culture) {
+  auto first = cursor.Number(1, 2);
+  if (!first || !cursor.Take('/')) return std::nullopt;
+  auto second = cursor.Number(1, 2);
+  if (!second || !cursor.Take('/')) return std::nullopt;
+  auto year = cursor.Number(4, 4);
+  if (!year) return std::nullopt;
+  Fields fields;
+  fields.year = *year;
+  fields.day = culture == Culture::PtBR ? *first : *second;
+  fields.month = culture == Culture::PtBR ? *second : *first;
+  int64_t fraction = 0;
+  if (cursor.Take(' ')) {
+    cursor.SkipBlanks();
+    if (!ReadTime(cursor, fields, fraction, false)) return std::nullopt;
+  }
+  if (!cursor.AtEnd()) return std::nullopt;
+  return Build(fields, fraction, std::nullopt);
+}
+
+Culture gCurrentCulture = Culture::PtBR;
+
+}  // namespace
+
+DateTime::DateTime(int64_t ticks, DateTimeKind kind) : ticks_(Clamp(ticks)), kind_(kind) {}
+
+DateTime::DateTime(int year, int month, int day, int hour, int minute, int second, DateTimeKind kind)
+    : kind_(kind) {
+  auto ticks = TicksFromFields(year, month, day, hour, minute, second);
+  if (!ticks) throw std::out_of_range("DateTime: field out of range");
+  ticks_ = *ticks;
+}
+
+int DateTime::Year() const { return FieldsOf(ticks_).year; }
+int DateTime::Month() const { return FieldsOf(ticks_).month; }
+int DateTime::Day() const { return FieldsOf(ticks_).day; }
+int DateTime::Hour() const { return FieldsOf(ticks_).hour; }
+int DateTime::Minute() const { return FieldsOf(ticks_).minute; }
+int DateTime::Second() const { return FieldsOf(ticks_).second; }
+
+DateTime DateTime::AddSeconds(double seconds) const {
+  // The step in double, the sum in integers: a double cannot hold today's ticks exactly.
+  double step = std::round(seconds * kTicksPerSecond);
+  if (std::isnan(step)) return *this;
+  int64_t delta = static_cast<int64_t>(std::clamp<double>(step, -kMaxTicks, kMaxTicks));
+  return DateTime(ticks_ + delta, kind_);
+}
+
+int64_t DateTime::UnixSeconds() const { return (ticks_ - kUnixEpochTicks) / kTicksPerSecond; }
+
+DateTime DateTime::ToUniversal() const {
+  if (kind_ == DateTimeKind::Utc) return *this;
+  // The offset at the local reading taken as universal, then at the instant that gives.
+  int64_t guess = ticks_ - UtcOffsetSecondsAt(ticks_) * kTicksPerSecond;
+  return DateTime(ticks_ - UtcOffsetSecondsAt(guess) * kTicksPerSecond, DateTimeKind::Utc);
+}
+
+DateTime DateTime::ToLocal() const {
+  if (kind_ == DateTimeKind::Local) return *this;
+  return DateTime(ticks_ + UtcOffsetSecondsAt(ticks_) * kTicksPerSecond, DateTimeKind::Local);
+}
+
+int64_t DateTime::ToBinary() const {
+  int64_t ticks = kind_ == DateTimeKind::Local ? ToUniversal().Ticks() : ticks_;
+  return static_cast<int64_t>(static_cast<uint64_t>(ticks) | (static_cast<uint64_t>(kind_) << 62));
+}
+
+std::optional<DateTime> DateTime::FromBinary(int64_t packed) {
+  uint64_t bits = static_cast<uint64_t>(packed);
+  int64_t ticks = static_cast<int64_t>(bits & kTicksMask);
+  uint64_t kind = bits >> 62;
+  if (kind > 2 || ticks > kMaxTicks) return std::nullopt;
+  if (kind == static_cast<uint64_t>(DateTimeKind::Local)) return DateTime(ticks, DateTimeKind::Utc).ToLocal();
+  return DateTime(ticks, static_cast<DateTimeKind>(kind));
+}
+
+std::string DateTime::Format(std::string_view pattern) const {
+  Fields fields = FieldsOf(ticks_);
+  std::string out;
+  for (const Token& token : Tokenize(pattern)) {
+    if (token.field == Field::Literal) {
+      out += token.literal;
+      continue;
+    }
+    std::string digits = std::to_string(fields[token.field]);
+    if (static_cast<int>(digits.size()) < token.width) out.append(token.width - digits.size(), '0');
+    out += digits;
+  }
+  return out;
+}
+
+Culture CurrentCulture() { return gCurrentCulture; }
+void SetCurrentCulture(Culture culture) { gCurrentCulture = culture; }
+
+std::optional<DateTime> ParseDateTime(std::string_view text, Culture culture) {
+  text = TrimBlanks(text);
+  Cursor iso(text);
+  if (auto date = ParseIso(iso)) return date;
+  Cursor slashed(text);
+  return ParseSlashed(slashed, culture);
+}
+
+std::optional<DateTime> ParseExact(std::string_view text, std::string_view pattern) {
+  Cursor cursor(text);
+  Fields fields;
+  for (const Token& token : Tokenize(pattern)) {
+    if (token.field == Field::Literal) {
+      if (!cursor.TakeText(token.literal)) return std::nullopt;
+      continue;
+    }
+    int minDigits = token.width == 1 ? 1 : token.width;
+    int maxDigits = token.width == 1 ? 2 : token.width;
+    auto value = cursor.Number(minDigits, maxDigits);
+    if (!value) return std::nullopt;
+    fields[token.field] = *value;
+  }
+  if (!cursor.AtEnd()) return std::nullopt;
+  return Build(fields, 0, std::nullopt);
+}
+
+}  // namespace platform
