@@ -1,0 +1,80 @@
+#pragma once
+// The app core: the one object that lives for the whole run. It holds the current game record
+// and the typed initial value, starts the social client, finds the analytics client, and
+// offers what every screen shares: the current game's settings, the task bar set-up, sharing,
+// analytics events and the saved game state.
+//
+//   auto& core = GameManager::Instance();
+//   core.SetCurrentGambling(std::make_shared<Gambling>());
+//   GameData data = core.GetCurrentGameData().value();
+//   core.LogEventGA("No Jogo", "Iniciou", "Truco");
+//
+// The first GameManager created becomes the instance and is kept across screens; any later one
+// destroys its own object at once and never starts.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "core/task_bar.h"
+#include "model/gambling.h"
+#include "model/game_data.h"
+#include "platform/scene/component.h"
+
+namespace platform {
+class AnalyticsClient;
+class SocialClient;
+}
+
+namespace Vessora::Tallykeep::V2 {
+
+class GameManager : public platform::Component {
+ public:
+  static constexpr const char* GameStateFilename = "/GameState.dat";
+  static constexpr const char* kAnalyticsTag = "GAv4";
+
+  GameManager();
+  ~GameManager() override;
+
+  // The single instance; throws when none exists yet.
+  static GameManager& Instance();
+  static bool HasInstance();
+
+  const std::string& VessoraRequestUrl() const { return _vessoraRequestUrl; }
+  const std::shared_ptr<Gambling>& CurrentGambling() const { return currentGambling_; }
+  void SetCurrentGambling(std::shared_ptr<Gambling> gambling) { currentGambling_ = std::move(gambling); }
+  int InitialValue() const { return initialValue_; }
+  void SetInitialValue(int value) { initialValue_ = value; }
+
+  // The current game's settings; nullopt when its asset is missing. Throws without a current
+  // game, and NotSupportedError for a slug outside the catalogue.
+  std::optional<GameData> GetCurrentGameData() const;
+  // The display name of the current game ("Buraco", "Mau-Mau", ...).
+  std::string CurrentDisplayName() const;
+  void InitTaskBar(const std::string& title, Action returnAction);
+  void Share(const std::string& contentTitle, const std::string& contentDescription);
+  void LogEventGA(const std::string& category, const std::string& action, std::optional<std::string> label);
+
+  void SaveState();
+  void LoadState();
+  void DeleteState();
+
+  platform::SocialClient& Social();
+
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+  const char* TypeName() const override { return "GameManager"; }
+
+ private:
+  static std::string StatePath();
+
+  std::string _vessoraRequestUrl;
+  std::string _logoUrl;
+  std::string _googlePlayUrl;
+  std::weak_ptr<platform::Component> _GAv4;
+  std::shared_ptr<Gambling> currentGambling_;
+  int initialValue_ = 0;
+  bool isInstance_ = false;
+};
+
+}  // namespace Vessora::Tallykeep::V2

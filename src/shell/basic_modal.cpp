@@ -1,0 +1,89 @@
+#include "shell/basic_modal.h"
+
+#include "platform/scene/object.h"
+#include "platform/tween/tween.h"
+#include "shell/design_kit.h"
+
+namespace Vessora::Tallykeep::V2 {
+
+using namespace platform;
+
+namespace {
+constexpr float kFade = 0.1f;
+}
+
+void BasicModal::Awake() { _canvasGroup = GetObject().GetComponent<PanelGroup>(); }
+
+void BasicModal::Show() {
+  _canvasGroup->SetBlocksInput(true);
+  FadeTo(*_canvasGroup, 1, kFade).OnComplete([group = _canvasGroup] { group->SetAcceptsInput(true); });
+}
+
+void BasicModal::Show(const std::string& description) {
+  SetDescription(description);
+  Show();
+}
+
+void BasicModal::Show(const std::string& title, const std::string& description) {
+  SetTitle(title);
+  SetDescription(description);
+  Show();
+}
+
+void BasicModal::ShowEmptyField(const std::string& fieldName) {
+  SetTitle("Campo obrigatório");
+  SetDescription("Por favor, preencha o campo <color=black><b>" + fieldName + "</b></color>.");
+  Show();
+  _onConfirm = nullptr;
+}
+
+void BasicModal::Confirm() { Close(_onConfirm); }
+
+void BasicModal::Cancel() { Close(_onCancel); }
+
+void BasicModal::Close(const Action& then) {
+  _canvasGroup->SetAcceptsInput(false);
+  // The callback is read when the fade ends, so it may still be set after this call.
+  const Action* callback = &then;
+  FadeTo(*_canvasGroup, 0, kFade).OnComplete([this, callback] {
+    _canvasGroup->SetBlocksInput(false);
+    Action run = *callback;
+    if (run) run();
+  });
+}
+
+BasicModal& MakeBasicModal(Object& parent, const std::string& name, const std::string& confirmCaption,
+                           const std::string& cancelCaption) {
+  Object& root = parent.AddChild(name);
+  root.Transform().Stretch();
+  kit::FadeGroup(root, false);
+  auto& dimmer = root.AddComponent<Image>(Color::Hex(0x000000, 150));
+  dimmer.SetCatchesTaps(true);
+
+  auto& card = kit::Panel(root, "Card", kit::kPaper, 28, true);
+  card.GetObject().Transform().Place({0.5f, 0.5f}, {0, 0}, {620, 560});
+  auto& title = kit::Text(card.GetObject(), "Title", "", kit::kTitle, kit::kFeltDark);
+  title.SetBold(true);
+  title.GetObject().Transform().StretchWidth(0, 36, 70, 36);
+  auto& description = kit::Text(card.GetObject(), "Description", "", kit::kBody, kit::kInk);
+  description.GetObject().Transform().SetAnchors({0, 0}, {1, 1});
+  description.GetObject().Transform().SetPivot({0.5f, 0});
+  description.GetObject().Transform().SetAnchoredPosition({0, 120});
+  description.GetObject().Transform().SetSizeDelta({-72, -270});
+
+  auto& modal = root.AddComponent<BasicModal>(&title, &description);
+  bool twoButtons = !cancelCaption.empty();
+  auto& confirm = kit::TextButton(card.GetObject(), "Confirm", confirmCaption);
+  confirm.GetObject().Transform().Place({twoButtons ? 0.75f : 0.5f, 1}, {0, -36}, {twoButtons ? 250.0f : 360.0f, 96});
+  confirm.GetObject().Transform().SetPivot({0.5f, 1});
+  confirm.OnClick([&modal] { modal.Confirm(); });
+  if (twoButtons) {
+    auto& cancel = kit::TextButton(card.GetObject(), "Cancel", cancelCaption, kit::ButtonStyle::Secondary);
+    cancel.GetObject().Transform().Place({0.25f, 1}, {0, -36}, {250, 96});
+    cancel.GetObject().Transform().SetPivot({0.5f, 1});
+    cancel.OnClick([&modal] { modal.Cancel(); });
+  }
+  return modal;
+}
+
+}  // namespace Vessora::Tallykeep::V2
