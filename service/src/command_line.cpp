@@ -1,0 +1,61 @@
+#include "command_line.h"
+
+#include <charconv>
+#include <string_view>
+
+namespace tk::service {
+
+const char* const kUsage =
+    "usage: tallykeep-service --data-dir DIR [--listen HOST:PORT]\n"
+    "  --data-dir DIR     folder of the database (tallykeep.sqlite3) and of an optional banners.xml\n"
+    "  --listen HOST:PORT address to serve on (default 127.0.0.1:8080; port 0 picks a free one;\n"
+    "                     an IPv6 host goes in brackets, as in [::1]:8080)\n";
+
+namespace {
+
+std::optional<ListenAddress> ParseListenAddress(std::string_view text) {
+  const auto colon = text.rfind(':');
+  if (colon == std::string_view::npos || colon == 0) return std::nullopt;
+  std::string_view host = text.substr(0, colon);
+  const std::string_view port_text = text.substr(colon + 1);
+  if (host.size() > 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+  int port = -1;
+  const auto [end, error] = std::from_chars(port_text.data(), port_text.data() + port_text.size(), port);
+  if (error != std::errc() || end != port_text.data() + port_text.size() || port < 0 || port > 65535) {
+    return std::nullopt;
+  }
+  return ListenAddress{std::string(host), port};
+}
+
+}  // namespace
+
+std::optional<CommandLine> ParseCommandLine(std::span<const char* const> arguments, std::string& error) {
+  CommandLine options;
+  for (std::size_t i = 1; i < arguments.size(); ++i) {
+    const std::string_view option = arguments[i];
+    if (option == "--help") {
+      error = kUsage;
+      return std::nullopt;
+    }
+    if (i + 1 == arguments.size() || (option != "--data-dir" && option != "--listen")) {
+      error = "unknown option or missing value: " + std::string(option) + "\n" + kUsage;
+      return std::nullopt;
+    }
+    const std::string_view value = arguments[++i];
+    if (option == "--data-dir") {
+      options.data_dir = value;
+    } else if (const auto address = ParseListenAddress(value)) {
+      options.listen = *address;
+    } else {
+      error = "--listen wants HOST:PORT, not " + std::string(value) + "\n";
+      return std::nullopt;
+    }
+  }
+  if (options.data_dir.empty()) {
+    error = std::string("--data-dir is required\n") + kUsage;
+    return std::nullopt;
+  }
+  return options;
+}
+
+}  // namespace tk::service

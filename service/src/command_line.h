@@ -1,0 +1,26 @@
+// The service's command line:  tallykeep-service --data-dir DIR [--listen HOST:PORT]
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace tk::service {
+
+struct ListenAddress {
+  std::string host = "127.0.0.1";
+  int port = 8080;  // 0 lets the system choose a free port
+};
+
+struct CommandLine {
+  std::filesystem::path data_dir;
+  ListenAddress listen;
+};
+
+// Gives the options, or none after writing what is wrong (or the usage, for --help) to `error`.
+std::optional<CommandLine> ParseCommandLine(std::span<const char* const> arguments, std::string& error);
+
+extern const char* const kUsage;
+
+}  // namespace tk::service

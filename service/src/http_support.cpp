@@ -1,0 +1,26 @@
+#include "http_support.h"
+
+#include "credentials.h"
+
+namespace tk::service {
+
+void SendJson(httplib::Response& res, int status, const nlohmann::json& body) {
+  res.status = status;
+  // Stored texts are checked UTF-8; replacing stays a guard so that a reply is always sent.
+  res.set_content(body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
+                  "application/json; charset=utf-8");
+}
+
+void SendMessage(httplib::Response& res, int status, std::string_view text) {
+  SendJson(res, status, {{"message", text}});
+}
+
+std::optional<std::int64_t> RequireUser(const httplib::Request& req, httplib::Response& res,
+                                        AccountStore& accounts) {
+  const auto digest = DigestOfToken(req.get_header_value("UserToken"));
+  std::optional<std::int64_t> user = digest ? accounts.UserOfToken(*digest) : std::nullopt;
+  if (!user) SendMessage(res, 401, "Sessão inválida. Entre na sua conta novamente.");
+  return user;
+}
+
+}  // namespace tk::service

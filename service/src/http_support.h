@@ -1,0 +1,24 @@
+// Reply helpers and the user-token check shared by the route handlers.
+#pragma once
+
+#include <httplib.h>
+
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string_view>
+
+#include "account_store.h"
+
+namespace tk::service {
+
+// Writes `body` as UTF-8 JSON with its content type.
+void SendJson(httplib::Response& res, int status, const nlohmann::json& body);
+
+// Writes {"message": text}.
+void SendMessage(httplib::Response& res, int status, std::string_view text);
+
+// The user whose token the "UserToken" header carries; otherwise replies 401 and gives none.
+std::optional<std::int64_t> RequireUser(const httplib::Request& req, httplib::Response& res, AccountStore& accounts);
+
+}  // namespace tk::service

@@ -1,0 +1,76 @@
+// tallykeep-service: the reference web service of the Tallykeep app. Prints one line
+// "listening on HOST:PORT" to stdout once it accepts connections, logs requests to stderr, and
+// stops cleanly on SIGTERM or SIGINT.
+#include <pthread.h>
+#include <signal.h>
+
+#include <atomic>
+#include <cstdio>
+#include <exception>
+#include <thread>
+
+#include "command_line.h"
+#include "connection_pool.h"
+#include "credentials.h"
+#include "service_context.h"
+#include "service_server.h"
+
+namespace {
+
+sigset_t StopSignals() {
+  sigset_t signals;
+  sigemptyset(&signals);
+  sigaddset(&signals, SIGINT);
+  sigaddset(&signals, SIGTERM);
+  return signals;
+}
+
+int Serve(const tk::service::CommandLine& options) {
+  using namespace tk::service;
+  InitCredentials();
+  std::filesystem::create_directories(options.data_dir);
+  ConnectionPool pool(options.data_dir / "tallykeep.sqlite3");
+  ServiceContext context(pool, options.data_dir);
+  ServiceServer server(context);
+  server.Bind(options.listen);
+  std::printf("listening on %s\n", context.listen_address.c_str());
+  std::fflush(stdout);
+
+  // Every thread started from here on inherits the blocked signals; only this one takes them.
+  const sigset_t signals = StopSignals();
+  std::atomic<bool> done = false;
+  std::thread watcher([&] {
+    int signal_number = 0;
+    sigwait(&signals, &signal_number);
+    if (!done) {
+      std::fprintf(stderr, "stopping on signal %d\n", signal_number);
+      server.Stop();
+    }
+  });
+  const bool ok = server.Run();
+  done = true;
+  pthread_kill(watcher.native_handle(), SIGTERM);
+  watcher.join();
+  std::fprintf(stderr, "stopped\n");
+  return ok ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string error;
+  const auto options = tk::service::ParseCommandLine({argv, static_cast<std::size_t>(argc)}, error);
+  if (!options) {
+    const bool asked_for_help = error == tk::service::kUsage;
+    std::fputs(error.c_str(), asked_for_help ? stdout : stderr);
+    return asked_for_help ? 0 : 2;
+  }
+  const sigset_t signals = StopSignals();
+  pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+  try {
+    return Serve(*options);
+  } catch (const std::exception& failure) {
+    std::fprintf(stderr, "tallykeep-service: %s\n", failure.what());
+    return 1;
+  }
+}

@@ -1,0 +1,25 @@
+// What the request handlers share: the stores and where the service lives.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "account_store.h"
+#include "analytics.h"
+#include "connection_pool.h"
+#include "game_store.h"
+
+namespace tk::service {
+
+struct ServiceContext {
+  explicit ServiceContext(ConnectionPool& pool, std::filesystem::path data) 
+      : accounts(pool), games(pool), analytics(pool), data_dir(std::move(data)) {}
+
+  AccountStore accounts;
+  GameStore games;
+  AnalyticsStore analytics;
+  std::filesystem::path data_dir;
+  std::string listen_address;  // host:port as bound, for replies to requests without a usable Host
+};
+
+}  // namespace tk::service

@@ -1,0 +1,92 @@
+#include "service_server.h"
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "http_support.h"
+#include "routes.h"
+
+namespace tk::service {
+namespace {
+
+std::string_view TextForStatus(int status) {
+  switch (status) {
+    case 400: return "Requisição inválida.";
+    case 404: return "Recurso não encontrado.";
+    case 413: return "Requisição grande demais.";
+    case 414: return "Endereço longo demais.";
+    case 431: return "Cabeçalhos grandes demais.";
+    default: return "Não foi possível atender a requisição.";
+  }
+}
+
+// Method, path (never the query, which could carry a form) and status; no header or body.
+void LogRequest(const httplib::Request& req, const httplib::Response& res) {
+  std::fprintf(stderr, "%s %s %d\n", req.method.c_str(), req.path.c_str(), res.status);
+}
+
+bool HeadersTooLarge(const httplib::Request& req) {
+  std::size_t bytes = 0;
+  for (const auto& [name, value] : req.headers) bytes += name.size() + value.size();
+  return req.headers.size() > http_limits::kMaxHeaderCount || bytes > http_limits::kMaxHeaderBytes;
+}
+
+}  // namespace
+
+ServiceServer::ServiceServer(ServiceContext& context) : context_(context) {
+  server_.set_payload_max_length(http_limits::kMaxBodyBytes);
+  // The library already refuses any single header line above 8 KiB; this bounds them all.
+  server_.set_pre_routing_handler([](const httplib::Request& req, httplib::Response& res) {
+    if (!HeadersTooLarge(req)) return httplib::Server::HandlerResponse::Unhandled;
+    SendMessage(res, 431, TextForStatus(431));
+    return httplib::Server::HandlerResponse::Handled;
+  });
+  // Failures the library answers itself (no route, bad request, body too large) get a JSON
+  // message like every other reply.
+  server_.set_error_handler([](const httplib::Request&, httplib::Response& res) {
+    if (res.body.empty()) SendMessage(res, res.status, TextForStatus(res.status));
+  });
+  server_.set_exception_handler([](const httplib::Request& req, httplib::Response& res, std::exception_ptr error) {
+    try {
+      std::rethrow_exception(error);
+    } catch (const std::exception& caught) {
+      std::fprintf(stderr, "error in %s %s: %s\n", req.method.c_str(), req.path.c_str(), caught.what());
+    } catch (...) {
+      std::fprintf(stderr, "error in %s %s\n", req.method.c_str(), req.path.c_str());
+    }
+    SendMessage(res, 500, "Erro interno do serviço.");
+  });
+  server_.set_logger(LogRequest);
+  AddAccountRoutes(server_, context_);
+  AddGameRoutes(server_, context_);
+  AddFeedRoutes(server_, context_);
+  AddAnalyticsRoutes(server_, context_);
+}
+
+int ServiceServer::Bind(const ListenAddress& address) {
+  const int port = address.port == 0 ? server_.bind_to_any_port(address.host)
+                                     : (server_.bind_to_port(address.host, address.port) ? address.port : -1);
+  if (port < 0) {
+    throw std::runtime_error("cannot listen on " + address.host + ":" + std::to_string(address.port));
+  }
+  const bool ipv6 = address.host.find(':') != std::string::npos;
+  context_.listen_address = (ipv6 ? "[" + address.host + "]" : address.host) + ":" + std::to_string(port);
+  return port;
+}
+
+bool ServiceServer::Run() {
+  const bool ok = server_.listen_after_bind();
+  finished_ = true;
+  return ok;
+}
+
+void ServiceServer::Stop() {
+  // A stop that lands before the library marks itself running is lost, so repeat it.
+  while (!finished_) {
+    server_.stop();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
+}  // namespace tk::service

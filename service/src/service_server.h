@@ -1,0 +1,41 @@
+// The HTTP server with the service's limits, error replies, request log and routes.
+//
+//   ServiceServer server(context);
+//   int port = server.Bind(address);   // 0 in the address picks a free port
+//   server.Run();                      // until Stop() from another thread
+#pragma once
+
+#include <httplib.h>
+
+#include <atomic>
+
+#include "command_line.h"
+#include "service_context.h"
+
+namespace tk::service {
+
+namespace http_limits {
+constexpr std::size_t kMaxBodyBytes = 1024 * 1024;
+constexpr std::size_t kMaxHeaderCount = 64;
+constexpr std::size_t kMaxHeaderBytes = 16 * 1024;
+}  // namespace http_limits
+
+class ServiceServer {
+ public:
+  explicit ServiceServer(ServiceContext& context);
+
+  // Binds the socket and records the bound address in the context; throws when it cannot.
+  int Bind(const ListenAddress& address);
+  // Serves until Stop(); false when the server failed.
+  bool Run();
+  // Ends Run() from another thread and returns once Run() has; requests under way finish first.
+  // Call it only once Run() is running or about to be.
+  void Stop();
+
+ private:
+  httplib::Server server_;
+  ServiceContext& context_;
+  std::atomic<bool> finished_ = false;
+};
+
+}  // namespace tk::service

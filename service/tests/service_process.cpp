@@ -1,0 +1,93 @@
+#include "service_process.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <stdexcept>
+
+namespace tk::service::testing {
+namespace {
+
+// Only a guard against a service that never starts; no test measures time.
+constexpr int kStartGuardMilliseconds = 30000;
+
+std::string ReadFirstLine(int fd) {
+  std::string line;
+  char c = 0;
+  while (true) {
+    pollfd ready{fd, POLLIN, 0};
+    if (poll(&ready, 1, kStartGuardMilliseconds) != 1 || read(fd, &c, 1) != 1) {
+      throw std::runtime_error("the service ended or said nothing; see service.log");
+    }
+    if (c == '\n') return line;
+    line += c;
+  }
+}
+
+}  // namespace
+
+TempDir::TempDir() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "tk-service-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+  path_ = pattern;
+}
+
+TempDir::~TempDir() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
+
+ServiceProcess::ServiceProcess(const std::filesystem::path& data_dir) {
+  int out[2];
+  if (pipe(out) != 0) throw std::runtime_error("pipe failed");
+  const std::string data = data_dir.string();
+  const std::string log = (data_dir / "service.log").string();
+  pid_ = fork();
+  if (pid_ == 0) {
+    dup2(out[1], STDOUT_FILENO);
+    const int log_fd = open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+    if (log_fd >= 0) dup2(log_fd, STDERR_FILENO);
+    close(out[0]);
+    close(out[1]);
+    execl(TK_SERVICE_EXE, TK_SERVICE_EXE, "--listen", "127.0.0.1:0", "--data-dir", data.c_str(),
+          static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(out[1]);
+  try {
+    const std::string line = ReadFirstLine(out[0]);
+    const std::string prefix = "listening on 127.0.0.1:";
+    if (line.rfind(prefix, 0) != 0) throw std::runtime_error("unexpected first line: " + line);
+    port_ = std::stoi(line.substr(prefix.size()));
+  } catch (...) {
+    close(out[0]);
+    Stop();
+    throw;
+  }
+  close(out[0]);
+}
+
+ServiceProcess::~ServiceProcess() {
+  if (pid_ > 0) Stop();
+}
+
+httplib::Client ServiceProcess::Client() const {
+  httplib::Client client("127.0.0.1", port_);
+  client.set_keep_alive(false);
+  return client;
+}
+
+int ServiceProcess::Stop() {
+  if (pid_ <= 0) return -1;
+  kill(pid_, SIGTERM);
+  int status = 0;
+  waitpid(pid_, &status, 0);
+  pid_ = -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+}  // namespace tk::service::testing
