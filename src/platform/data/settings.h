@@ -1,0 +1,38 @@
+#pragma once
+// The stored settings: texts and integers by key, kept for the app across runs.
+//
+//   platform::Settings::SetString("UserToken", token);
+//   if (platform::Settings::HasKey("UserToken")) ...
+//   int since = platform::Settings::GetInt("CurrentTime", 0);
+//   platform::Settings::DeleteAll();                       // sign-out
+//
+// Contract:
+// - The store is the file "settings.json" in the data folder (DataFolder::Set first), a JSON
+//   object of keys to texts or integers, mode 0600 (it holds the user token).
+// - Every call reads the file; every change rewrites it atomically before returning, so a kill
+//   at any moment leaves the store as it was before or after the change. A change returns
+//   false (and logs an error line) when it could not be stored.
+// - A key holds a text or an integer, not both: GetString of an integer key and GetInt of a
+//   text key give the default. Storing no text (nullopt) stores the empty text.
+// - A damaged file (not JSON, or not an object of texts and integers) reads as empty, is
+//   renamed to "settings.json.damaged-<UTC time>" and logged as an error line.
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+class Settings {
+ public:
+  static constexpr std::string_view kFileName = "settings.json";
+
+  static bool HasKey(std::string_view key);
+  static std::string GetString(std::string_view key, std::string_view defaultValue = {});
+  static bool SetString(std::string_view key, std::optional<std::string_view> value);
+  static int GetInt(std::string_view key, int defaultValue = 0);
+  static bool SetInt(std::string_view key, int value);
+  static bool DeleteKey(std::string_view key);
+  static bool DeleteAll();
+};
+
+}  // namespace platform

@@ -1,0 +1,67 @@
+#pragma once
+// Helpers for tests of files on disk: a private temporary folder and writes killed mid-way.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace data_test {
+
+class TempFolder {
+ public:
+  TempFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tk-data-XXXXXX").string();
+    path_ = ::mkdtemp(pattern.data());
+  }
+  ~TempFolder() { std::filesystem::remove_all(path_); }
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+
+  const std::filesystem::path& Path() const { return path_; }
+  std::filesystem::path operator/(std::string_view name) const { return path_ / name; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+inline void WriteRaw(const std::filesystem::path& file, std::string_view bytes) {
+  std::ofstream(file, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+inline std::string ReadRaw(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline std::filesystem::perms PermissionsOf(const std::filesystem::path& file) {
+  return std::filesystem::status(file).permissions() & std::filesystem::perms::mask;
+}
+
+// Runs `writeForever` in a child process, kills it with SIGKILL after a random pause, and calls
+// `check` once the child is gone; `rounds` times, with a fixed seed so failures repeat.
+inline void KillWhileWriting(int rounds, const std::function<void()>& writeForever, const std::function<void()>& check) {
+  std::mt19937 random(7151);
+  std::uniform_int_distribution<int> pauseMicroseconds(0, 30000);
+  for (int round = 0; round < rounds; ++round) {
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      writeForever();
+      ::_exit(0);
+    }
+    ::usleep(static_cast<useconds_t>(pauseMicroseconds(random)));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    check();
+  }
+}
+
+}  // namespace data_test
