@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstring>
+
+#include "platform/ui/image.h"
+#include "platform/ui/label.h"
+#include "platform/ui/panel_group.h"
+#include "support/test_app.h"
+
+using namespace platform;
+
+namespace {
+
+// `s` is RGBA32.
+SDL_Color PixelAt(SDL_Surface* s, int x, int y) {
+  auto* p = static_cast<Uint8*>(s->pixels) + y * s->pitch + x * 4;
+  return {p[0], p[1], p[2], p[3]};
+}
+
+// A sample screen: a white page, a red panel at half opacity, and a label with accents.
+void SampleScreen(Object& root) {
+  root.AddComponent<Image>(Color::Hex(0xFFFFFF));
+  Object& panel = root.AddChild("Panel");
+  panel.Transform().Place({0, 0}, {100, 100}, {200, 200});
+  panel.AddComponent<PanelGroup>(0.5f);
+  panel.AddComponent<Image>(Color::Hex(0xFF0000)).SetCornerRadius(30);
+  Object& text = root.AddChild("Text");
+  text.Transform().Place({0.5f, 0.5f}, {0, 0}, {600, 200});
+  text.AddComponent<Label>("Olá, <b>Conceição</b>! <color=#1E6B52>Ação</color>", 48, Color::Hex(0x000000));
+}
+
+}  // namespace
+
+TEST(Renderer, ScreenshotDrawsTheTreeWithOpacityAndText) {
+  test_support::TestApp app;
+  app.Register("Sample", SampleScreen);
+  app.engine().LoadScreenNow("Sample");
+  app.backend.Frame();
+  auto path = (app.DataDir() / "sample.png").string();
+  if (const char* keep = std::getenv("TK_SCREENSHOT_DIR")) path = std::string(keep) + "/sample.png";
+  ASSERT_TRUE(app.backend.Screenshot(path));
+  SDL_Surface* loaded = IMG_Load(path.c_str());
+  ASSERT_NE(loaded, nullptr);
+  SDL_Surface* shot = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  EXPECT_EQ(shot->w, 720);
+  EXPECT_EQ(shot->h, 1280);
+  SDL_Color panel = PixelAt(shot, 200, 200);
+  EXPECT_NEAR(panel.r, 255, 3);
+  EXPECT_NEAR(panel.g, 128, 2);  // red at half opacity over white
+  SDL_Color corner = PixelAt(shot, 102, 102);
+  EXPECT_GT(corner.g, 240);  // the rounded corner leaves the page showing
+  int inked = 0;
+  for (int x = 60; x < 660; ++x)
+    if (PixelAt(shot, x, 640).r < 128) ++inked;
+  EXPECT_GT(inked, 20);
+  SDL_FreeSurface(shot);
+}
