@@ -135,7 +135,8 @@ TEST(HttpClient, SendsAHeaderWithEmptyText) {
 
 TEST(HttpClient, CarriesRawBytesBothWays) {
   LocalHttpServer server;
-  const std::string bytes("{\"nome\":\"Jo\xC3\xA3o\"}\0\xFF\x01", 22);
+  constexpr char kBytes[] = "{\"nome\":\"Jo\xC3\xA3o\"}\0\xFF\x01";
+  const std::string bytes(kBytes, sizeof kBytes - 1);
   server.Server().Post("/gambling.json", [&](const httplib::Request& req, httplib::Response& res) {
     res.status = 201;
     res.set_content(req.body, "application/octet-stream");

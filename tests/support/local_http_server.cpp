@@ -10,6 +10,9 @@ LocalHttpServer::LocalHttpServer() {
     std::lock_guard lock(mutex_);
     received_.push_back({request.method, request.target, request.headers, request.body});
   });
+  // One request per connection: a client that keeps its connections (HttpClient::Shared()
+  // does) would otherwise hold the destructor up until the keep-alive time-out.
+  server_.set_keep_alive_max_count(1);
   port_ = server_.bind_to_any_port("127.0.0.1");
   if (port_ < 0) throw std::runtime_error("LocalHttpServer: cannot bind to 127.0.0.1");
   thread_ = std::thread([this] { server_.listen_after_bind(); });
