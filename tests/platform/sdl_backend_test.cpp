@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdlib>
+
+#include "platform/backend/sdl_backend.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/label.h"
+#include "support/test_app.h"
+#include "support/virtual_display.h"
+
+using namespace platform;
+
+// A real window under Xvfb: the sample screen is drawn, a click through the window's own
+// event queue reaches the button, and the window's pixels come back as a screenshot.
+TEST(SdlBackend, DrawsTheScreenInARealWindowAndTakesClicks) {
+  test_support::VirtualDisplay display;
+  if (!display.Available()) GTEST_SKIP() << "Xvfb is not installed";
+  setenv("DISPLAY", display.Name().c_str(), 1);
+  setenv("SDL_VIDEODRIVER", "x11", 1);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  test_support::TestApp settings;  // assets, data folder and clock
+  int clicks = 0;
+  {
+    SdlBackend window;
+    ASSERT_TRUE(window.Open("Tallykeep test", 360, 640));
+    window.GetEngine().Screens().Register("Sample", [&clicks](Object& root) {
+      root.AddComponent<Image>(Color::Hex(0x1E6B52));
+      Object& b = root.AddChild("Button");
+      b.Transform().Place({0.5f, 0.5f}, {0, 0}, {400, 200});
+      b.AddComponent<Image>(Color::Hex(0xE8B04A)).SetCornerRadius(40);
+      b.AddComponent<Button>().OnClick([&clicks] { ++clicks; });
+      b.AddChild("Caption").AddComponent<Label>("Começar", 48);
+    });
+    window.GetEngine().LoadScreenNow("Sample");
+    window.Frame();
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 180;
+    e.button.y = 320;
+    SDL_PushEvent(&e);
+    window.Frame();
+    e.type = SDL_MOUSEBUTTONUP;
+    SDL_PushEvent(&e);
+    window.Frame();
+    EXPECT_EQ(clicks, 1);
+    auto path = (settings.DataDir() / "window.png").string();
+    if (const char* keep = std::getenv("TK_SCREENSHOT_DIR")) path = std::string(keep) + "/window.png";
+    ASSERT_TRUE(window.Screenshot(path));
+    SDL_Surface* shot = IMG_Load(path.c_str());
+    ASSERT_NE(shot, nullptr);
+    EXPECT_EQ(shot->w, 360);
+    SDL_FreeSurface(shot);
+  }
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+}
