@@ -193,18 +193,25 @@ std::string_view TrimBlanks(std::string_view text) {
   return text.substr(begin, text.find_last_not_of(kBlanks) - begin + 1);
 }
 
-// HH:mm[:ss], and for ISO texts also [.fffffff] after the seconds.
+// Reads the fields of a pattern (see ParseExact) from the cursor, leaving what follows.
+bool ReadPattern(Cursor& cursor, std::string_view pattern, Fields& fields) {
+  for (const Token& token : Tokenize(pattern)) {
+    if (token.field == Field::Literal) {
+      if (!cursor.TakeText(token.literal)) return false;
+      continue;
+    }
+    auto value = token.width == 1 ? cursor.Number(1, 2) : cursor.Number(token.width, token.width);
+    if (!value) return false;
+    fields[token.field] = *value;
+  }
+  return true;
+}
+
+// H:m[:s], and for ISO texts also [.fffffff] after the seconds.
 bool ReadTime(Cursor& cursor, Fields& fields, int64_t& fractionTicks, bool allowFraction) {
-  auto hour = cursor.Number(1, 2);
-  if (!hour || !cursor.Take(':')) return false;
-  auto minute = cursor.Number(1, 2);
-  if (!minute) return false;
-  fields.hour = *hour;
-  fields.minute = *minute;
+  if (!ReadPattern(cursor, "H:m", fields)) return false;
   if (!cursor.Take(':')) return true;
-  auto second = cursor.Number(1, 2);
-  if (!second) return false;
-  fields.second = *second;
+  if (!ReadPattern(cursor, "s", fields)) return false;
   if (allowFraction && cursor.Take('.')) {
     auto fraction = cursor.FractionTicks();
     if (!fraction) return false;
@@ -242,15 +249,7 @@ std::optional<DateTime> Build(const Fields& f, int64_t fractionTicks, std::optio
 
 std::optional<DateTime> ParseIso(Cursor& cursor) {
   Fields fields;
-  auto year = cursor.Number(4, 4);
-  if (!year || !cursor.Take('-')) return std::nullopt;
-  auto month = cursor.Number(1, 2);
-  if (!month || !cursor.Take('-')) return std::nullopt;
-  auto day = cursor.Number(1, 2);
-  if (!day) return std::nullopt;
-  fields.year = *year;
-  fields.month = *month;
-  fields.day = *day;
+  if (!ReadPattern(cursor, "yyyy-M-d", fields)) return std::nullopt;
   int64_t fraction = 0;
   std::optional<int64_t> zone;
   if (!cursor.AtEnd()) {
@@ -269,16 +268,8 @@ std::optional<DateTime> ParseIso(Cursor& cursor) {
 }
 
 std::optional<DateTime> ParseSlashed(Cursor& cursor, Culture culture) {
-  auto first = cursor.Number(1, 2);
-  if (!first || !cursor.Take('/')) return std::nullopt;
-  auto second = cursor.Number(1, 2);
-  if (!second || !cursor.Take('/')) return std::nullopt;
-  auto year = cursor.Number(4, 4);
-  if (!year) return std::nullopt;
   Fields fields;
-  fields.year = *year;
-  fields.day = culture == Culture::PtBR ? *first : *second;
-  fields.month = culture == Culture::PtBR ? *second : *first;
+  if (!ReadPattern(cursor, culture == Culture::PtBR ? "d/M/yyyy" : "M/d/yyyy", fields)) return std::nullopt;
   int64_t fraction = 0;
   if (cursor.Take(' ')) {
     cursor.SkipBlanks();
@@ -373,18 +364,7 @@ std::optional<DateTime> ParseDateTime(std::string_view text, Culture culture) {
 std::optional<DateTime> ParseExact(std::string_view text, std::string_view pattern) {
   Cursor cursor(text);
   Fields fields;
-  for (const Token& token : Tokenize(pattern)) {
-    if (token.field == Field::Literal) {
-      if (!cursor.TakeText(token.literal)) return std::nullopt;
-      continue;
-    }
-    int minDigits = token.width == 1 ? 1 : token.width;
-    int maxDigits = token.width == 1 ? 2 : token.width;
-    auto value = cursor.Number(minDigits, maxDigits);
-    if (!value) return std::nullopt;
-    fields[token.field] = *value;
-  }
-  if (!cursor.AtEnd()) return std::nullopt;
+  if (!ReadPattern(cursor, pattern, fields) || !cursor.AtEnd()) return std::nullopt;
   return Build(fields, 0, std::nullopt);
 }
 
