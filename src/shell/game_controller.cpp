@@ -1,0 +1,141 @@
+#include "shell/game_controller.h"
+
+#include "core/app_config.h"
+#include "core/game_manager.h"
+#include "platform/data/settings.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/object.h"
+#include "platform/services/social_client.h"
+#include "platform/tween/tween.h"
+#include "shell/login_controller.h"
+
+namespace Vessora::Tallykeep::V2 {
+
+using namespace platform;
+
+GameController::GameController(TaskBarParts parts, ShareContent share)
+    : _titleDisplay(parts.titleDisplay),
+      _backButton(parts.backButton),
+      _helpButton(parts.helpButton),
+      _loggedHeader(parts.loggedHeader),
+      _unloggedHeader(parts.unloggedHeader),
+      _nameDisplay(parts.nameDisplay),
+      _portraitDisplay(parts.portraitDisplay),
+      _sidebarTransform(parts.sidebar),
+      _dimmerCatcher(parts.dimmerCatcher),
+      _share(std::move(share)) {}
+
+void GameController::Awake() {
+  _background = GetObject().GetComponent<Image>();
+  _loginController = GetObject().GetComponent<LoginController>();
+}
+
+void GameController::SetOnReturnAction(Action action) {
+  bool hasAction = static_cast<bool>(action);
+  _backButton->GetObject().SetActive(hasAction);
+  _helpButton->GetObject().SetActive(!hasAction);
+  _onReturnAction = std::move(action);
+}
+
+void GameController::SetIsLogged(bool logged) {
+  _loggedHeader->SetActive(logged);
+  _unloggedHeader->SetActive(!logged);
+  _isLogged = logged;
+}
+
+void GameController::SetName(const std::string& name) { _nameDisplay->SetText("Olá, " + name); }
+
+void GameController::Return() {
+  if (_onReturnAction) _onReturnAction();
+}
+
+void GameController::ShowHelp() { GetEngine().LoadScreen("Help"); }
+
+void GameController::ToggleSidebar() {
+  if (_sidebarOpened)
+    CloseSidebar();
+  else
+    OpenSidebar();
+}
+
+void GameController::CloseSidebarFromDimmer() {
+  if (_sidebarOpened) CloseSidebar();
+}
+
+void GameController::OpenSidebar() {
+  SetDimmerCatchesTaps(true);
+  FadeTo(*_background, kDimmedAlpha, kSidebarMove);
+  MoveAnchoredX(*_sidebarTransform, kSidebarOpenX, kSidebarMove).OnComplete([this] { _sidebarOpened = true; });
+}
+
+void GameController::CloseSidebar() {
+  FadeTo(*_background, 0, kSidebarMove).OnComplete([this] { SetDimmerCatchesTaps(false); });
+  MoveAnchoredX(*_sidebarTransform, kSidebarClosedX, kSidebarMove).OnComplete([this] { _sidebarOpened = false; });
+}
+
+void GameController::SetDimmerCatchesTaps(bool catches) {
+  _background->SetCatchesTaps(catches);
+  _dimmerCatcher->SetActive(catches);
+}
+
+void GameController::LogMenuClick(const std::string& label) {
+  GameManager::Instance().LogEventGA("Menu", "Clique", label);
+}
+
+void GameController::OpenConfiguredUrl(const char* key) {
+  Engine::Current().GetDevice().OpenUrl(AppConfig::Get(key));
+}
+
+void GameController::Login() {
+  LogMenuClick("Faça Login");
+  GetEngine().LoadScreen("Authenticate");
+}
+
+void GameController::CreateAccount() {
+  LogMenuClick("Cadastre-se");
+  GetEngine().LoadScreen("SignUp");
+}
+
+void GameController::UpdateAccount() { GetEngine().LoadScreen("User"); }
+
+void GameController::ExitAccount() {
+  Settings::DeleteAll();
+  if (_loginController) _loginController->UpdateInfo();
+}
+
+void GameController::ShowProfile() {
+  LogMenuClick("Ver meu Perfil");
+  GetEngine().LoadScreen("Profile");
+}
+
+void GameController::ShowAbout() {
+  LogMenuClick("Sobre o Tallykeep");
+  GetEngine().LoadScreen("About");
+}
+
+void GameController::PlayZelvarin() {
+  LogMenuClick("Jogue com Zelvarin");
+  OpenConfiguredUrl("ZelvarinUrl");
+}
+
+void GameController::ShareApp() {
+  LogMenuClick("Compartilhar App");
+  GameManager::Instance().Social().ShareLink(_share.link, _share.title, _share.description, _share.photoUrl);
+}
+
+void GameController::PlayFernhollow() {
+  LogMenuClick("App Fernhollow");
+  OpenConfiguredUrl("AppFernhollowUrl");
+}
+
+void GameController::PlayQuillmere() {
+  LogMenuClick("App Quillmere");
+  OpenConfiguredUrl("AppQuillmereUrl");
+}
+
+void GameController::PlayStillbrook() {
+  LogMenuClick("App Stillbrook");
+  OpenConfiguredUrl("AppStillbrookUrl");
+}
+
+}  // namespace Vessora::Tallykeep::V2

@@ -1,0 +1,175 @@
+#include "shell/task_bar_template.h"
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/app_config.h"
+#include "core/task_bar.h"
+#include "shell/design_kit.h"
+#include "shell/game_controller.h"
+#include "shell/login_controller.h"
+
+namespace Vessora::Tallykeep::V2 {
+
+using namespace platform;
+
+namespace {
+
+constexpr float kEntryHeight = 96;
+constexpr float kHeaderHeight = 200;
+constexpr float kCommonEntriesTop = 500;
+
+using Handler = void (GameController::*)();
+struct MenuEntry {
+  const char* caption;
+  Handler handler;
+};
+
+// The task bar's buttons call their handler on the GameController above them.
+void Bind(Button& button, Handler handler) {
+  button.OnClick([&button, handler] { (button.GetObject().GetComponentInParent<GameController>()->*handler)(); });
+}
+
+// One sidebar row: a caption on the left and a thin line beneath it.
+void AddMenuEntry(Object& parent, const MenuEntry& entry, float top) {
+  Object& row = parent.AddChild(entry.caption);
+  row.Transform().StretchWidth(0, top, kEntryHeight);
+  row.AddComponent<Image>(kit::kPaper).SetCatchesTaps(true);
+  auto& caption = kit::Text(row, "Caption", entry.caption, kit::kBody, kit::kInk, HAlign::Left);
+  caption.SetWrap(false);
+  caption.SetShrinkToFit(18);
+  caption.GetObject().Transform().Stretch();
+  caption.GetObject().Transform().SetSizeDelta({-2 * kit::kMargin, 0});
+  Object& line = row.AddChild("Line");
+  line.Transform().StretchWidth(1, -2, 2, 24);
+  line.AddComponent<Image>(kit::kLine);
+  Bind(row.AddComponent<Button>(), entry.handler);
+}
+
+void AddMenuEntries(Object& parent, const std::vector<MenuEntry>& entries, float top) {
+  for (const auto& entry : entries) {
+    AddMenuEntry(parent, entry, top);
+    top += kEntryHeight;
+  }
+}
+
+Object& AddHeaderBand(Object& header) {
+  Image& band = kit::Panel(header, "Band", kit::kFelt, 0);
+  band.GetObject().Transform().StretchWidth(0, 0, kHeaderHeight);
+  return band.GetObject();
+}
+
+Object& BuildUnloggedHeader(Object& sidebar) {
+  Object& header = sidebar.AddChild("UnloggedHeader");
+  header.Transform().Stretch();
+  Object& band = AddHeaderBand(header);
+  auto& title = kit::Text(band, "Welcome", "Entre na sua conta", kit::kHeading, kit::kCard, HAlign::Left);
+  title.SetBold(true);
+  title.GetObject().Transform().StretchWidth(0, 50, 56, kit::kMargin);
+  auto& hint = kit::Text(band, "Hint", "Guarde o histórico dos seus jogos.", kit::kSmall, kit::kPaper, HAlign::Left);
+  hint.GetObject().Transform().StretchWidth(0, 110, 44, kit::kMargin);
+  AddMenuEntries(header, {{"Faça Login", &GameController::Login}, {"Cadastre-se", &GameController::CreateAccount}},
+                 kHeaderHeight);
+  return header;
+}
+
+struct LoggedHeader {
+  Object* header;
+  Label* name;
+  Image* portrait;
+};
+
+LoggedHeader BuildLoggedHeader(Object& sidebar) {
+  Object& header = sidebar.AddChild("LoggedHeader");
+  header.Transform().Stretch();
+  Object& band = AddHeaderBand(header);
+  Object& portraitObject = band.AddChild("Portrait");
+  portraitObject.Transform().Place({0, 0.5f}, {kit::kMargin, 0}, {120, 120});
+  auto& portrait = portraitObject.AddComponent<Image>(kit::kGold);
+  portrait.SetCornerRadius(60);
+  auto& suit = kit::Text(portraitObject, "Suit", "♣", 64, kit::kFeltDark);
+  suit.GetObject().Transform().Stretch();
+  auto& name = kit::Text(band, "Greeting", "Olá, ", kit::kHeading, kit::kCard, HAlign::Left);
+  name.SetBold(true);
+  name.SetWrap(false);
+  name.SetShrinkToFit(20);
+  name.GetObject().Transform().SetAnchors({0, 0}, {1, 1});
+  name.GetObject().Transform().SetPivot({0, 0.5f});
+  name.GetObject().Transform().SetAnchoredPosition({190, 0});
+  name.GetObject().Transform().SetSizeDelta({-190 - kit::kMargin, 0});
+  AddMenuEntries(header,
+                 {{"Ver meu Perfil", &GameController::ShowProfile},
+                  {"Atualizar Cadastro", &GameController::UpdateAccount},
+                  {"Sair da conta", &GameController::ExitAccount}},
+                 kHeaderHeight);
+  header.SetActive(false);
+  return {&header, &name, &portrait};
+}
+
+ShareContent AppShareContent() {
+  return {"Tallykeep", "Marque os pontos dos seus jogos de cartas com o Tallykeep.", AppConfig::Get("LogoUrl"),
+          AppConfig::Get("GooglePlayUrl")};
+}
+
+}  // namespace
+
+Object& MakeTaskBar(Object& root) {
+  Object& taskBar = root.AddChild("TaskBar");
+  taskBar.SetTag(kTaskBarTag);
+  taskBar.Transform().Stretch();
+  auto& dimmer = taskBar.AddComponent<Image>(kit::kDimmer);
+  dimmer.SetAlpha(0);
+  dimmer.SetCatchesTaps(false);
+
+  Object& dimmerCatcher = taskBar.AddChild("Dimmer");
+  dimmerCatcher.Transform().Stretch();
+  Bind(dimmerCatcher.AddComponent<Button>(), &GameController::CloseSidebarFromDimmer);
+  dimmerCatcher.SetActive(false);
+
+  Object& bar = taskBar.AddChild("Bar");
+  bar.Transform().StretchWidth(0, 0, kTaskBarHeight);
+  bar.AddComponent<Image>(kit::kFeltDark).SetCatchesTaps(true);
+  auto& back = kit::RoundButton(bar, "Back", "‹", 80, kit::kFelt);
+  back.GetObject().Transform().Place({0, 0.5f}, {20, 0}, {80, 80});
+  Bind(back, &GameController::Return);
+  back.GetObject().SetActive(false);
+  auto& help = kit::RoundButton(bar, "Help", "?", 80, kit::kFelt);
+  help.GetObject().Transform().Place({0, 0.5f}, {20, 0}, {80, 80});
+  Bind(help, &GameController::ShowHelp);
+  auto& title = kit::Text(bar, "Title", "Tallykeep", kit::kHeading, kit::kCard);
+  title.SetBold(true);
+  title.SetWrap(false);
+  title.SetShrinkToFit(20);
+  title.GetObject().Transform().Stretch();
+  title.GetObject().Transform().SetSizeDelta({-240, 0});
+  auto& menu = kit::RoundButton(bar, "Menu", "≡", 80, kit::kFelt);
+  menu.GetObject().Transform().Place({1, 0.5f}, {-20, 0}, {80, 80});
+  Bind(menu, &GameController::ToggleSidebar);
+
+  Object& sidebar = taskBar.AddChild("Sidebar");
+  sidebar.Transform().SetAnchors({1, 0}, {1, 1});
+  sidebar.Transform().SetPivot({1, 0});
+  sidebar.Transform().SetSizeDelta({GameController::kSidebarClosedX, -kTaskBarHeight});
+  sidebar.Transform().SetAnchoredPosition({GameController::kSidebarClosedX, kTaskBarHeight});
+  sidebar.AddComponent<Image>(kit::kPaper).SetCatchesTaps(true);
+  Object& unlogged = BuildUnloggedHeader(sidebar);
+  LoggedHeader logged = BuildLoggedHeader(sidebar);
+  AddMenuEntries(sidebar,
+                 {{"Sobre o Tallykeep", &GameController::ShowAbout},
+                  {"Jogue com Zelvarin", &GameController::PlayZelvarin},
+                  {"Compartilhar App", &GameController::ShareApp},
+                  {"App Fernhollow", &GameController::PlayFernhollow},
+                  {"App Quillmere", &GameController::PlayQuillmere},
+                  {"App Stillbrook", &GameController::PlayStillbrook}},
+                 kCommonEntriesTop);
+
+  TaskBarParts parts{&title, &back, &help, logged.header, &unlogged, logged.name, logged.portrait, &sidebar,
+                     &dimmerCatcher};
+  taskBar.AddComponent<GameController>(parts, AppShareContent());
+  taskBar.AddComponent<LoginController>();
+  return taskBar;
+}
+
+}  // namespace Vessora::Tallykeep::V2
