@@ -2,29 +2,17 @@
 
 #include "model/errors.h"
 #include "model/gambling.h"
+#include "model/record_builders.h"
 
 using namespace Vessora::Tallykeep::V2;
+using model_test::MatchOf;
 
 namespace {
 
 using PointsTable = std::vector<std::vector<int>>;  // one row per match, one column per group
 
-std::shared_ptr<Match> MatchOf(const std::vector<int>& points, std::optional<std::string> time = std::nullopt) {
-  auto match = std::make_shared<Match>();
-  match->SetTime(std::move(time));
-  for (int group = 0; group < static_cast<int>(points.size()); ++group) {
-    match->Scores().push_back(std::make_shared<Score>(Score{group, points[group]}));
-  }
-  return match;
-}
-
 Gambling Record(Type type, int numMatches, int groups, const PointsTable& matches) {
-  Gambling gambling;
-  gambling.SetGame(Game::Truco);
-  gambling.SetType(type);
-  gambling.SetNumberOfMatches(numMatches);
-  gambling.SetTypePlayers(TypePlayers::Single);
-  gambling.SetNumberOfPlayers(groups);
+  Gambling gambling = model_test::NewGambling(Game::Truco, type, numMatches, TypePlayers::Single, groups);
   for (int group = 0; group < groups; ++group) gambling.players.push_back("P" + std::to_string(group));
   for (const auto& points : matches) gambling.Matches().push_back(MatchOf(points));
   return gambling;
@@ -39,12 +27,7 @@ std::vector<int> PlayersOf(const ScoreList& scores) {
 }  // namespace
 
 TEST(ModelGambling, SampleRecordWritesTheExactJsonText) {
-  Gambling gambling;
-  gambling.SetGame(Game::Truco);
-  gambling.SetType(Type::BestOf);
-  gambling.SetNumberOfMatches(3);
-  gambling.SetTypePlayers(TypePlayers::Doubles);
-  gambling.SetNumberOfPlayers(4);
+  Gambling gambling = model_test::NewGambling(Game::Truco, Type::BestOf, 3, TypePlayers::Doubles, 4);
   gambling.SetPlayers({{0, {"Ana", "Bia"}}, {1, {"Caio", "Duda"}}});
   gambling.Matches().push_back(MatchOf({12, 7}, "00:07:45"));
   gambling.Matches().push_back(MatchOf({9, 12}, "00:03:02"));

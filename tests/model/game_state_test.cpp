@@ -3,6 +3,7 @@
 #include <random>
 
 #include "model/game_state.h"
+#include "model/record_builders.h"
 #include "platform/core/log.h"
 #include "platform/data/binary_record.h"
 #include "platform/data_test_support.h"
@@ -13,33 +14,17 @@ namespace fs = std::filesystem;
 namespace {
 
 Gambling FiveMatchGame(int firstPoints) {
-  Gambling gambling;
-  gambling.SetGame(Game::Poker);
-  gambling.SetType(Type::Running);
-  gambling.SetNumberOfMatches(5);
-  gambling.SetTypePlayers(TypePlayers::Doubles);
-  gambling.SetNumberOfPlayers(4);
+  Gambling gambling = model_test::NewGambling(Game::Poker, Type::Running, 5, TypePlayers::Doubles, 4);
   gambling.SetPlayers({{0, {"Zé", "Conceição"}}, {1, {"Ana", ""}}});
-  for (int match = 0; match < 2; ++match) {
-    auto played = std::make_shared<Match>();
-    played->SetTime(match == 0 ? std::optional<std::string>("01:02:03") : std::nullopt);
-    played->Scores().push_back(std::make_shared<Score>(Score{0, firstPoints + match}));
-    played->Scores().push_back(std::make_shared<Score>(Score{1, -2147483647 - 1}));
-    gambling.Matches().push_back(played);
-  }
+  gambling.Matches().push_back(model_test::MatchOf({firstPoints, -2147483647 - 1}, "01:02:03"));
+  gambling.Matches().push_back(model_test::MatchOf({firstPoints + 1, 2147483647}));
   return gambling;
 }
 
-class SavedGame : public testing::Test {
+class ModelSavedGame : public testing::Test {
  protected:
   fs::path File() const { return folder_ / "GameState.dat"; }
-  std::vector<fs::path> AsideFiles() const {
-    std::vector<fs::path> found;
-    for (const auto& entry : fs::directory_iterator(folder_.Path())) {
-      if (entry.path().filename().string().rfind("GameState.dat.damaged-", 0) == 0) found.push_back(entry.path());
-    }
-    return found;
-  }
+  std::vector<fs::path> AsideFiles() const { return data_test::AsideCopiesOf(File()); }
 
   data_test::TempFolder folder_;
 };
@@ -57,7 +42,7 @@ struct OtherRecord {
 
 }  // namespace
 
-TEST_F(SavedGame, RoundTripKeepsEveryField) {
+TEST_F(ModelSavedGame, RoundTripKeepsEveryField) {
   const Gambling saved = FiveMatchGame(7);
   ASSERT_TRUE(SaveGameState(File(), saved, 1500));
 
@@ -70,20 +55,20 @@ TEST_F(SavedGame, RoundTripKeepsEveryField) {
   EXPECT_TRUE(fs::exists(File())) << "loading keeps the file";
 }
 
-TEST_F(SavedGame, MissingFileIsNoGameAndNoError) {
+TEST_F(ModelSavedGame, MissingFileIsNoGameAndNoError) {
   platform::LogCapture log;
   EXPECT_EQ(LoadGameState(File()), std::nullopt);
   EXPECT_TRUE(DeleteGameState(File()));
   EXPECT_TRUE(log.Lines().empty());
 }
 
-TEST_F(SavedGame, DeleteRemovesTheSave) {
+TEST_F(ModelSavedGame, DeleteRemovesTheSave) {
   ASSERT_TRUE(SaveGameState(File(), FiveMatchGame(1), 0));
   EXPECT_TRUE(DeleteGameState(File()));
   EXPECT_EQ(LoadGameState(File()), std::nullopt);
 }
 
-TEST_F(SavedGame, SaveReplacesTheEarlierOne) {
+TEST_F(ModelSavedGame, SaveReplacesTheEarlierOne) {
   ASSERT_TRUE(SaveGameState(File(), FiveMatchGame(1), 10));
   ASSERT_TRUE(SaveGameState(File(), FiveMatchGame(2), 20));
   std::optional<GameState> state = LoadGameState(File());
@@ -97,7 +82,7 @@ struct DamagedCase {
   std::function<std::string()> bytes;
 };
 
-class DamagedSave : public SavedGame, public testing::WithParamInterface<DamagedCase> {};
+class DamagedSave : public ModelSavedGame, public testing::WithParamInterface<DamagedCase> {};
 
 TEST_P(DamagedSave, IsNoGameKeptAsideAndLogged) {
   const std::string bytes = GetParam().bytes();
@@ -142,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
                     [] { return platform::EncodeTagged("GameState", {{"_initialValue", 3}}); }}),
     [](const auto& info) { return info.param.name; });
 
-TEST_F(SavedGame, KilledWhileSavingLeavesTheOldOrTheNewGame) {
+TEST_F(ModelSavedGame, KilledWhileSavingLeavesTheOldOrTheNewGame) {
   const std::string older = FiveMatchGame(1).ToString();
   const std::string newer = FiveMatchGame(2).ToString();
   ASSERT_TRUE(SaveGameState(File(), FiveMatchGame(1), 1));

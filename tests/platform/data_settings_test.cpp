@@ -15,13 +15,7 @@ class DataSettings : public testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(platform::DataFolder::Set(folder_.Path())); }
   fs::path StoreFile() const { return folder_ / "settings.json"; }
-  std::vector<fs::path> AsideFiles() const {
-    std::vector<fs::path> found;
-    for (const auto& entry : fs::directory_iterator(folder_.Path())) {
-      if (entry.path().filename().string().rfind("settings.json.damaged-", 0) == 0) found.push_back(entry.path());
-    }
-    return found;
-  }
+  std::vector<fs::path> AsideFiles() const { return data_test::AsideCopiesOf(StoreFile()); }
 
   data_test::TempFolder folder_;
 };

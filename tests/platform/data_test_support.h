@@ -11,6 +11,7 @@
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace data_test {
 
@@ -38,6 +39,16 @@ inline void WriteRaw(const std::filesystem::path& file, std::string_view bytes) 
 inline std::string ReadRaw(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Files that KeepAside made of `original`.
+inline std::vector<std::filesystem::path> AsideCopiesOf(const std::filesystem::path& original) {
+  const std::string prefix = original.filename().string() + ".damaged-";
+  std::vector<std::filesystem::path> found;
+  for (const auto& entry : std::filesystem::directory_iterator(original.parent_path())) {
+    if (entry.path().filename().string().rfind(prefix, 0) == 0) found.push_back(entry.path());
+  }
+  return found;
 }
 
 inline std::filesystem::perms PermissionsOf(const std::filesystem::path& file) {
