@@ -2,12 +2,15 @@
 
 #include <stdexcept>
 
+#include "core/analytics_tracker.h"
 #include "core/app_config.h"
 #include "model/game_state.h"
 #include "model/game_utils.h"
 #include "platform/core/log.h"
 #include "platform/data/files.h"
+#include "platform/net/http_client.h"
 #include "platform/scene/engine.h"
+#include "platform/services/social_client.h"
 
 namespace Vessora::Tallykeep::V2 {
 namespace {
@@ -18,6 +21,17 @@ void RequireAbsoluteUrl(const std::string& url) {
   auto scheme = url.find("://");
   if (scheme == std::string::npos || scheme == 0 || scheme + 3 >= url.size())
     throw std::invalid_argument("Invalid URI: the format of the URI could not be determined: " + url);
+}
+
+std::string TrueFalse(bool value) { return value ? "True" : "False"; }
+
+platform::SocialClientSettings SocialSettings() {
+  platform::SocialClientSettings settings;
+  settings.appId = AppConfig::Get("FacebookAppId");
+  settings.accessToken = AppConfig::Get("FacebookAccessToken");
+  if (auto graph = AppConfig::Get("FacebookGraphUrl"); !graph.empty()) settings.graphBaseUrl = graph;
+  if (auto share = AppConfig::Get("FacebookShareDialogUrl"); !share.empty()) settings.shareDialogUrl = share;
+  return settings;
 }
 }  // namespace
 
@@ -33,6 +47,49 @@ GameManager::GameManager()
 
 GameManager::~GameManager() {
   if (instance == this) instance = nullptr;
+}
+
+platform::SocialClient& GameManager::Social() {
+  if (!social_)
+    social_ = std::make_unique<platform::SocialClient>(platform::HttpClient::Shared(), SocialSettings(),
+                                                       [](std::string url) { platform::Engine::Current().GetDevice().OpenUrl(url); });
+  return *social_;
+}
+
+void GameManager::Start() {
+  if (!isInstance_) return;
+  auto& social = Social();
+  social.Init([this] { OnInitComplete(); }, [](bool shown) { OnHideUnity(shown); });
+  platform::Log::Info("FB.Init() called with " + social.AppId());
+  if (auto* object = GetEngine().FindWithTag(kAnalyticsTag))
+    if (auto* tracker = object->GetComponent<AnalyticsTracker>()) _GAv4 = tracker->Weak();
+}
+
+void GameManager::OnInitComplete() {
+  auto& social = Social();
+  platform::Log::Info("Success - Check log for details");
+  platform::Log::Info("Success Response: OnInitComplete Called\n");
+  platform::Log::Info("OnInitCompleteCalled IsLoggedIn='" + TrueFalse(social.IsLoggedIn()) + "' IsInitialized='" +
+                      TrueFalse(social.IsInitialized()) + "'");
+  if (social.AccessToken()) platform::Log::Info(social.AccessToken()->Describe());
+}
+
+void GameManager::OnHideUnity(bool isGameShown) {
+  platform::Log::Info("Success - Check log for details");
+  platform::Log::Info("Success Response: OnHideUnity Called " + TrueFalse(isGameShown) + "\n");
+  platform::Log::Info("Is game shown: " + TrueFalse(isGameShown));
+}
+
+void GameManager::Share(const std::string& contentTitle, const std::string& contentDescription) {
+  RequireAbsoluteUrl(_googlePlayUrl);
+  RequireAbsoluteUrl(_logoUrl);
+  Social().ShareLink(_googlePlayUrl, contentTitle, contentDescription, _logoUrl);
+}
+
+void GameManager::LogEventGA(const std::string& category, const std::string& action, std::optional<std::string> label) {
+  auto tracker = _GAv4.lock();
+  if (!tracker) return;
+  static_cast<AnalyticsTracker*>(tracker.get())->LogEvent(category, action, std::move(label));
 }
 
 GameManager& GameManager::Instance() {

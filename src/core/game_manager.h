@@ -67,6 +67,8 @@ class GameManager : public platform::Component {
 
  private:
   static std::string StatePath();
+  void OnInitComplete();
+  static void OnHideUnity(bool isGameShown);
 
   std::string _vessoraRequestUrl;
   std::string _logoUrl;
@@ -75,6 +77,7 @@ class GameManager : public platform::Component {
   std::shared_ptr<Gambling> currentGambling_;
   int initialValue_ = 0;
   bool isInstance_ = false;
+  std::unique_ptr<platform::SocialClient> social_;
 };
 
 }  // namespace Vessora::Tallykeep::V2
