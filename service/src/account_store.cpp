@@ -6,20 +6,15 @@ namespace tk::service {
 namespace {
 
 void InsertToken(Database& db, std::int64_t user_id, const TokenDigest& token) {
-  auto insert = db.Prepare("INSERT INTO tokens (digest, user_id, created) VALUES (?1, ?2, ?3)");
-  insert.BindBlob(1, token);
-  insert.Bind(2, user_id);
-  insert.Bind(3, NowSeconds());
-  insert.Run();
+  db.Prepare("INSERT INTO tokens (digest, user_id, created) VALUES (?1, ?2, ?3)")
+      .Bind(token, user_id, NowSeconds())
+      .Run();
 }
 
 void WriteProfile(Database& db, std::int64_t user_id, const AccountForm& form) {
-  auto update = db.Prepare("UPDATE users SET name = ?1, gender = ?2, birthday = ?3 WHERE id = ?4");
-  update.Bind(1, form.name);
-  update.Bind(2, form.gender);
-  update.Bind(3, form.birthday);
-  update.Bind(4, user_id);
-  update.Run();
+  db.Prepare("UPDATE users SET name = ?1, gender = ?2, birthday = ?3 WHERE id = ?4")
+      .Bind(form.name, form.gender, form.birthday, user_id)
+      .Run();
 }
 
 }  // namespace
@@ -28,16 +23,11 @@ std::optional<std::int64_t> AccountStore::CreateUser(const AccountForm& form, co
                                                      const TokenDigest& token) {
   auto db = pool_.Acquire();
   Transaction transaction(*db);
-  auto insert = db->Prepare(
-      "INSERT INTO users (email, name, gender, birthday, password_hash, created) "
-      "VALUES (?1, ?2, ?3, ?4, ?5, ?6) ON CONFLICT (email) DO NOTHING");
-  insert.Bind(1, form.email);
-  insert.Bind(2, form.name);
-  insert.Bind(3, form.gender);
-  insert.Bind(4, form.birthday);
-  insert.Bind(5, password_hash);
-  insert.Bind(6, NowSeconds());
-  insert.Run();
+  db->Prepare(
+        "INSERT INTO users (email, name, gender, birthday, password_hash, created) "
+        "VALUES (?1, ?2, ?3, ?4, ?5, ?6) ON CONFLICT (email) DO NOTHING")
+      .Bind(form.email, form.name, form.gender, form.birthday, password_hash, NowSeconds())
+      .Run();
   auto changes = db->Prepare("SELECT changes()");
   changes.Step();
   if (changes.Int(0) == 0) return std::nullopt;
@@ -50,7 +40,7 @@ std::optional<std::int64_t> AccountStore::CreateUser(const AccountForm& form, co
 std::optional<StoredLogin> AccountStore::FindLogin(const std::string& email) {
   auto db = pool_.Acquire();
   auto select = db->Prepare("SELECT id, password_hash FROM users WHERE email = ?1");
-  select.Bind(1, email);
+  select.Bind(email);
   if (!select.Step()) return std::nullopt;
   return StoredLogin{select.Int(0), select.Text(1)};
 }
@@ -63,7 +53,7 @@ void AccountStore::AddToken(std::int64_t user_id, const TokenDigest& token) {
 std::optional<std::int64_t> AccountStore::UserOfToken(const TokenDigest& token) {
   auto db = pool_.Acquire();
   auto select = db->Prepare("SELECT user_id FROM tokens WHERE digest = ?1");
-  select.BindBlob(1, token);
+  select.Bind(token);
   if (!select.Step()) return std::nullopt;
   return select.Int(0);
 }
@@ -71,7 +61,7 @@ std::optional<std::int64_t> AccountStore::UserOfToken(const TokenDigest& token) 
 std::optional<UserProfile> AccountStore::Profile(std::int64_t user_id) {
   auto db = pool_.Acquire();
   auto select = db->Prepare("SELECT name, email, gender FROM users WHERE id = ?1");
-  select.Bind(1, user_id);
+  select.Bind(user_id);
   if (!select.Step()) return std::nullopt;
   return UserProfile{select.Text(0), select.Text(1), select.Text(2)};
 }
@@ -86,13 +76,8 @@ void AccountStore::ReplacePassword(std::int64_t user_id, const AccountForm& form
   auto db = pool_.Acquire();
   Transaction transaction(*db);
   WriteProfile(*db, user_id, form);
-  auto update = db->Prepare("UPDATE users SET password_hash = ?1 WHERE id = ?2");
-  update.Bind(1, password_hash);
-  update.Bind(2, user_id);
-  update.Run();
-  auto revoke = db->Prepare("DELETE FROM tokens WHERE user_id = ?1");
-  revoke.Bind(1, user_id);
-  revoke.Run();
+  db->Prepare("UPDATE users SET password_hash = ?1 WHERE id = ?2").Bind(password_hash, user_id).Run();
+  db->Prepare("DELETE FROM tokens WHERE user_id = ?1").Bind(user_id).Run();
   InsertToken(*db, user_id, token);
   transaction.Commit();
 }

@@ -9,7 +9,7 @@ namespace tk::service {
 namespace {
 
 // Measurement Protocol v1 hit types and its byte limits for the texts kept here.
-constexpr std::array<std::string_view, 8> kHitTypes = {"pageview", "screenview", "event",  "transaction",
+constexpr std::array<std::string_view, 8> kHitTypes = {"pageview", "screenview", "event",     "transaction",
                                                        "item",     "social",     "exception", "timing"};
 constexpr std::size_t kMaxIdBytes = 150;
 constexpr std::size_t kMaxCategoryBytes = 150;
@@ -53,17 +53,11 @@ AnalyticsHit ParseAnalyticsHit(const std::multimap<std::string, std::string>& fi
 
 void AnalyticsStore::Record(const AnalyticsHit& hit, std::int64_t received) {
   auto db = pool_.Acquire();
-  auto insert = db->Prepare(
-      "INSERT INTO analytics_hits (received, tracking_id, client_id, hit_type, category, action, label) "
-      "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
-  insert.Bind(1, received);
-  insert.Bind(2, hit.tracking_id);
-  insert.Bind(3, hit.client_id);
-  insert.Bind(4, hit.hit_type);
-  insert.BindNullable(5, hit.category);
-  insert.BindNullable(6, hit.action);
-  insert.BindNullable(7, hit.label);
-  insert.Run();
+  db->Prepare(
+        "INSERT INTO analytics_hits (received, tracking_id, client_id, hit_type, category, action, label) "
+        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)")
+      .Bind(received, hit.tracking_id, hit.client_id, hit.hit_type, hit.category, hit.action, hit.label)
+      .Run();
 }
 
 std::vector<EventCount> AnalyticsStore::CountEvents() {

@@ -1,10 +1,9 @@
 #include "banner_feed.h"
 
-#include <pugixml.hpp>
-
 #include <algorithm>
 #include <cctype>
 #include <ctime>
+#include <pugixml.hpp>
 #include <sstream>
 
 #include "banner_pictures.h"
@@ -53,7 +52,8 @@ std::string DefaultBannerFeed(std::string_view base_url, std::int64_t now_second
   game.append_child("endDate").text() = LocalMidnight(now, 1, 2).c_str();
   game.append_child("title").text() = "Novidades do Tallykeep";
   for (const BannerPicture& picture : DefaultBannerPictures()) {
-    const std::string address = std::string(base_url) + std::string(kBannerPicturePath) + std::string(picture.name) + ".png";
+    const std::string address =
+        std::string(base_url) + std::string(kBannerPicturePath) + std::string(picture.name) + ".png";
     auto item = game.append_child("item");
     item.append_child("image").text() = address.c_str();
     item.append_child("link").text() = address.c_str();

@@ -27,25 +27,17 @@ void Statement::Check(int code) const {
   if (code != SQLITE_OK) Fail(db_, code);
 }
 
-void Statement::Bind(int index, std::int64_t value) {
-  Check(sqlite3_bind_int64(statement_, index, value));
-}
+void Statement::BindInteger(int index, std::int64_t value) { Check(sqlite3_bind_int64(statement_, index, value)); }
 
-void Statement::Bind(int index, std::string_view value) {
+void Statement::BindText(int index, std::string_view value) {
   Check(sqlite3_bind_text64(statement_, index, value.data(), value.size(), SQLITE_TRANSIENT, SQLITE_UTF8));
 }
 
-void Statement::BindBlob(int index, std::span<const unsigned char> value) {
+void Statement::BindBytes(int index, std::span<const unsigned char> value) {
   Check(sqlite3_bind_blob64(statement_, index, value.data(), value.size(), SQLITE_TRANSIENT));
 }
 
-void Statement::BindNullable(int index, const std::optional<std::string>& value) {
-  if (value) {
-    Bind(index, std::string_view(*value));
-  } else {
-    Check(sqlite3_bind_null(statement_, index));
-  }
-}
+void Statement::BindNull(int index) { Check(sqlite3_bind_null(statement_, index)); }
 
 bool Statement::Step() {
   const int code = sqlite3_step(statement_);
@@ -74,8 +66,8 @@ std::optional<std::string> Statement::OptionalText(int column) const {
 }
 
 Database::Database(const std::filesystem::path& file) {
-  const int code = sqlite3_open_v2(file.c_str(), &db_,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  const int code =
+      sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (code != SQLITE_OK) {
     const std::string message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
     sqlite3_close(db_);

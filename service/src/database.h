@@ -1,8 +1,8 @@
 // A thin RAII layer over one SQLite connection. Every statement goes through Prepare() and
 // takes its values as bound parameters, never as SQL text.
 //
-//   auto statement = db.Prepare("SELECT name FROM users WHERE id = ?1");
-//   statement.Bind(1, user_id);
+//   auto statement = db.Prepare("SELECT name FROM users WHERE id = ?1 AND email = ?2");
+//   statement.Bind(user_id, email);
 //   if (statement.Step()) name = statement.Text(0);
 #pragma once
 
@@ -15,6 +15,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace tk::service {
 
@@ -38,12 +39,13 @@ class Statement {
   Statement& operator=(Statement&&) = delete;
   ~Statement();
 
-  // Parameters are numbered from 1, as in "?1".
-  void Bind(int index, std::int64_t value);
-  void Bind(int index, std::string_view value);
-  void BindBlob(int index, std::span<const unsigned char> value);
-  // NULL when there is no value.
-  void BindNullable(int index, const std::optional<std::string>& value);
+  // Binds ?1, ?2, ... in order: integers, texts, optional texts (NULL when empty) and bytes.
+  template <typename... Values>
+  Statement& Bind(const Values&... values) {
+    int index = 0;
+    (BindOne(++index, values), ...);
+    return *this;
+  }
 
   // Runs the statement one step: true while it yields a row.
   bool Step();
@@ -55,6 +57,22 @@ class Statement {
   std::optional<std::string> OptionalText(int column) const;
 
  private:
+  template <typename Value>
+  void BindOne(int index, const Value& value) {
+    if constexpr (std::is_integral_v<Value>) {
+      BindInteger(index, value);
+    } else if constexpr (std::is_same_v<Value, std::optional<std::string>>) {
+      value ? BindText(index, *value) : BindNull(index);
+    } else if constexpr (std::is_convertible_v<const Value&, std::string_view>) {
+      BindText(index, value);
+    } else {
+      BindBytes(index, std::span<const unsigned char>(value));
+    }
+  }
+  void BindInteger(int index, std::int64_t value);
+  void BindText(int index, std::string_view value);
+  void BindBytes(int index, std::span<const unsigned char> value);
+  void BindNull(int index);
   void Check(int code) const;
 
   sqlite3* db_;

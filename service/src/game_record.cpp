@@ -1,9 +1,8 @@
 #include "game_record.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <limits>
+#include <nlohmann/json.hpp>
 
 #include "game_catalogue.h"
 #include "text_checks.h"

@@ -23,8 +23,8 @@ struct MatchRecord {
 };
 
 struct GameRecord {
-  std::string game;          // slug
-  std::string type;          // "running" or "bestof"
+  std::string game;  // slug
+  std::string type;  // "running" or "bestof"
   int num_matches = 0;
   std::string type_players;  // "single", "doubles" or "trios"
   int num_players = 0;
@@ -39,7 +39,7 @@ class InvalidGameRecord : public std::runtime_error {
 };
 
 namespace game_limits {
-constexpr int kMaxMatchCount = 99;     // num_matches
+constexpr int kMaxMatchCount = 99;      // num_matches
 constexpr int kMaxPlayedMatches = 999;  // matches of a best-of game, which may run past N on ties
 constexpr int kMaxPlayers = 90;
 constexpr std::size_t kMaxGroupNamesBytes = 300;

@@ -15,8 +15,7 @@ void SendMessage(httplib::Response& res, int status, std::string_view text) {
   SendJson(res, status, {{"message", text}});
 }
 
-std::optional<std::int64_t> RequireUser(const httplib::Request& req, httplib::Response& res,
-                                        AccountStore& accounts) {
+std::optional<std::int64_t> RequireUser(const httplib::Request& req, httplib::Response& res, AccountStore& accounts) {
   const auto digest = DigestOfToken(req.get_header_value("UserToken"));
   std::optional<std::int64_t> user = digest ? accounts.UserOfToken(*digest) : std::nullopt;
   if (!user) SendMessage(res, 401, "Sessão inválida. Entre na sua conta novamente.");

@@ -12,7 +12,7 @@
 namespace tk::service {
 
 struct ServiceContext {
-  explicit ServiceContext(ConnectionPool& pool, std::filesystem::path data) 
+  explicit ServiceContext(ConnectionPool& pool, std::filesystem::path data)
       : accounts(pool), games(pool), analytics(pool), data_dir(std::move(data)) {}
 
   AccountStore accounts;

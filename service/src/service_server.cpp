@@ -12,12 +12,18 @@ namespace {
 
 std::string_view TextForStatus(int status) {
   switch (status) {
-    case 400: return "Requisição inválida.";
-    case 404: return "Recurso não encontrado.";
-    case 413: return "Requisição grande demais.";
-    case 414: return "Endereço longo demais.";
-    case 431: return "Cabeçalhos grandes demais.";
-    default: return "Não foi possível atender a requisição.";
+    case 400:
+      return "Requisição inválida.";
+    case 404:
+      return "Recurso não encontrado.";
+    case 413:
+      return "Requisição grande demais.";
+    case 414:
+      return "Endereço longo demais.";
+    case 431:
+      return "Cabeçalhos grandes demais.";
+    default:
+      return "Não foi possível atender a requisição.";
   }
 }
 

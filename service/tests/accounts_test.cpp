@@ -90,10 +90,9 @@ TEST_F(AccountTest, FormErrorsAreListedByFieldAndCreateNothing) {
 
 TEST_F(AccountTest, SeveralFieldErrorsComeTogether) {
   const Reply reply = api_.CreateUser({.name = "", .email = "x", .password = "1"});
-  EXPECT_EQ(reply.json["message"],
-            json({{"name", {"Informe seu nome."}},
-                  {"email", {"E-mail inválido."}},
-                  {"password", {"A senha deve ter pelo menos 6 caracteres."}}}));
+  EXPECT_EQ(reply.json["message"], json({{"name", {"Informe seu nome."}},
+                                         {"email", {"E-mail inválido."}},
+                                         {"password", {"A senha deve ter pelo menos 6 caracteres."}}}));
 }
 
 TEST_F(AccountTest, AnEmailCanHoldOnlyOneAccountWhateverItsLetterCase) {
@@ -154,7 +153,10 @@ TEST_F(AccountTest, EveryUserOperationWantsAValidToken) {
   };
   const Operation operations[] = {
       {"profile", [&](const auto& headers) { return api_.Get("/profile.json", headers); }},
-      {"update", [&](const auto& headers) { return api_.PostForm("/update-user.json", headers, {{"name", "X"}}); }},
+      {"update",
+       [&](const auto& headers) {
+         return api_.PostForm("/update-user.json", headers, {{"name", "X"}});
+       }},
       {"upload",
        [&](const auto& headers) {
          return api_.Post("/gambling.json", headers, sample, "application/x-www-form-urlencoded");

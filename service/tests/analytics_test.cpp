@@ -6,8 +6,8 @@ namespace {
 using nlohmann::json;
 
 httplib::Params Event(const std::string& category, const std::string& action, const std::string& label) {
-  httplib::Params hit = {{"v", "1"}, {"tid", "UA-000000-1"}, {"cid", "5f3c1a2e"}, {"t", "event"},
-                         {"ec", category}, {"ea", action}};
+  httplib::Params hit = {{"v", "1"},     {"tid", "UA-000000-1"}, {"cid", "5f3c1a2e"},
+                         {"t", "event"}, {"ec", category},       {"ea", action}};
   if (!label.empty()) hit.emplace("el", label);
   return hit;
 }
@@ -19,8 +19,7 @@ TEST_F(AnalyticsTest, EventsAreCountedByCategoryActionAndLabel) {
   ExpectMessage(api_.PostForm("/collect", {}, Event("Login", "Preencheu", "E-mail")), 200);
   ExpectMessage(api_.PostForm("/collect", {}, Event("Cadastre-se", "Entrar com Facebook", "")), 200);
   ExpectMessage(
-      api_.PostForm("/collect", {}, {{"v", "1"}, {"tid", "UA-000000-1"}, {"cid", "5f3c1a2e"}, {"t", "pageview"}}),
-      200);
+      api_.PostForm("/collect", {}, {{"v", "1"}, {"tid", "UA-000000-1"}, {"cid", "5f3c1a2e"}, {"t", "pageview"}}), 200);
 
   const Reply summary = api_.Get("/analytics/summary.json");
   ExpectJson(summary, 200);

@@ -1,21 +1,10 @@
-#include <pugixml.hpp>
-
-#include <ctime>
 #include <fstream>
+#include <pugixml.hpp>
 
 #include "service_fixture.h"
 
 namespace tk::service::testing {
 namespace {
-
-std::string LocalNow() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
-  return text;
-}
 
 using FeedTest = ServiceTest;
 
@@ -30,7 +19,6 @@ TEST_F(FeedTest, TheDefaultFeedHoldsACurrentWindowAndThreePicturesOfThisService)
   const std::string start = game.child_value("startDate");
   const std::string end = game.child_value("endDate");
   const std::string now = LocalNow();
-  // Texts of the form yyyy-MM-dd HH:mm:ss order as their dates do.
   ASSERT_EQ(start.size(), now.size());
   ASSERT_EQ(end.size(), now.size());
   EXPECT_LT(start, now);

@@ -1,4 +1,3 @@
-#include <ctime>
 #include <regex>
 
 #include "service_fixture.h"
@@ -8,21 +7,13 @@ namespace {
 
 using nlohmann::json;
 
-std::string LocalNow() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
-  return text;
-}
-
 json SampleJson() { return json::parse(SampleRecord()); }
 
 // A running game of `matches` matches between `groups` single players.
 json RunningGame(int matches, int groups) {
-  json record = {{"game", "buraco"},  {"type", "running"}, {"num_matches", matches}, {"type_players", "single"},
-                 {"num_players", groups}, {"players", json::array()}, {"matches", json::array()}};
+  json record = {{"game", "buraco"},         {"type", "running"},     {"num_matches", matches},
+                 {"type_players", "single"}, {"num_players", groups}, {"players", json::array()},
+                 {"matches", json::array()}};
   for (int g = 0; g < groups; ++g) record["players"].push_back("Jogador " + std::to_string(g));
   for (int m = 0; m < matches; ++m) {
     json scores = json::array();
@@ -60,8 +51,7 @@ TEST_F(GameTest, AnUploadedGameIsListedAndReadBackWithItsMatches) {
   ExpectJson(game, 200);
   const json& gambling = game.json["gambling"];
   EXPECT_EQ(gambling["game_name"], "Truco");
-  EXPECT_EQ(gambling["matches"],
-            json::parse(R"([
+  EXPECT_EQ(gambling["matches"], json::parse(R"([
               {"time":"00:07:45","scores":[{"player_name":"Ana e Bia","points":"12"},
                                            {"player_name":"Caio e Duda","points":"7"}]},
               {"time":"00:03:02","scores":[{"player_name":"Ana e Bia","points":"9"},
@@ -70,9 +60,9 @@ TEST_F(GameTest, AnUploadedGameIsListedAndReadBackWithItsMatches) {
 
 TEST_F(GameTest, EverySlugIsListedUnderItsDisplayName) {
   const std::pair<const char*, const char*> games[] = {
-      {"bridge", "Bridge"}, {"buraco", "Buraco"}, {"cacheta", "Cacheta"}, {"escopa", "Escopa"},
-      {"mau-mau", "Mau-Mau"}, {"pif-paf", "Pif-Paf"}, {"poker", "Poker"}, {"sueca", "Sueca"},
-      {"tranca", "Tranca"}, {"truco", "Truco"}, {"outros", "Outros"},
+      {"bridge", "Bridge"},   {"buraco", "Buraco"},   {"cacheta", "Cacheta"}, {"escopa", "Escopa"},
+      {"mau-mau", "Mau-Mau"}, {"pif-paf", "Pif-Paf"}, {"poker", "Poker"},     {"sueca", "Sueca"},
+      {"tranca", "Tranca"},   {"truco", "Truco"},     {"outros", "Outros"},
   };
   std::map<std::string, std::string> expected;
   for (const auto& [slug, display] : games) expected[api_.Save(token_, SampleRecord(slug))] = display;
@@ -89,8 +79,7 @@ TEST_F(GameTest, PointsNamesAndTimesComeBackAsSent) {
   record["matches"][0]["scores"] = {{{"player", 1}, {"points", -2147483648}}, {{"player", 0}, {"points", 2147483647}}};
   record["matches"][1].erase("time");
   const json matches = api_.FetchGame(token_, api_.Save(token_, record.dump())).json["gambling"]["matches"];
-  EXPECT_EQ(matches[0]["scores"],
-            json::parse(R"([{"player_name":"João e Conceição","points":"2147483647"},
+  EXPECT_EQ(matches[0]["scores"], json::parse(R"([{"player_name":"João e Conceição","points":"2147483647"},
                             {"player_name":"Zé e ","points":"-2147483648"}])"));
   EXPECT_FALSE(matches[1].contains("time"));
 }
@@ -141,7 +130,8 @@ TEST_F(GameTest, AnUploadThatIsNotAFinishedGameIsRefusedAndNothingIsStored) {
       {"not JSON", "{\"game\":"},
       {"a JSON array", "[]"},
       {"too deeply nested", R"({"extra":)" + nested + "}"},
-      {"not UTF-8", [] {
+      {"not UTF-8",
+       [] {
          std::string text = SampleRecord();
          return text.replace(text.find("Ana"), 1, "\xff");
        }()},

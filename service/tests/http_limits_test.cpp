@@ -20,9 +20,15 @@ TEST_F(HttpLimitsTest, OversizedRequestsAreRefusedAndTheServiceStaysUp) {
   const Case cases[] = {
       {"an upload over 1 MiB", [&] { return api_.Upload(token, big_body); }, 413},
       {"a form over 8 KiB",
-       [&] { return api_.PostForm("/authenticate.json", {}, {{"email", std::string(10000, 'a')}}); }, 413},
+       [&] {
+         return api_.PostForm("/authenticate.json", {}, {{"email", std::string(10000, 'a')}});
+       },
+       413},
       {"a header line over 8 KiB",
-       [&] { return api_.Get("/profile.json", {{"UserToken", token}, {"X-Big", std::string(9000, 'x')}}); }, 400},
+       [&] {
+         return api_.Get("/profile.json", {{"UserToken", token}, {"X-Big", std::string(9000, 'x')}});
+       },
+       400},
       {"too many headers", [&] { return api_.Get("/profile.json", many_headers); }, 431},
       {"a path over 8 KiB", [&] { return api_.Get("/" + std::string(9000, 'a')); }, 414},
   };

@@ -1,5 +1,6 @@
 #include "service_api.h"
 
+#include <ctime>
 #include <stdexcept>
 
 namespace tk::service::testing {
@@ -14,9 +15,7 @@ Reply Read(const httplib::Result& result) {
   return reply;
 }
 
-httplib::Headers WithToken(const std::string& token) {
-  return {{"Content-Type", kFormType}, {"UserToken", token}};
-}
+httplib::Headers WithToken(const std::string& token) { return {{"Content-Type", kFormType}, {"UserToken", token}}; }
 
 httplib::Params FormOf(const Account& account) {
   return {{"name", account.name},
@@ -73,6 +72,15 @@ std::string ServiceApi::Save(const std::string& token, const std::string& record
   const Reply reply = Upload(token, record_json);
   if (reply.status != 201) throw std::runtime_error("upload failed: " + reply.text);
   return reply.json["id"].get<std::string>();
+}
+
+std::string LocalNow() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+  return text;
 }
 
 std::string SampleRecord(const std::string& slug) {

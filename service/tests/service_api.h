@@ -50,6 +50,10 @@ class ServiceApi {
   httplib::Client client_;
 };
 
+// The current time as the service writes dates: "yyyy-MM-dd HH:mm:ss", local time. Texts of
+// this form order as their dates do.
+std::string LocalNow();
+
 // A finished game record in the app's JSON form: Truco, best of 3, two pairs, two matches.
 std::string SampleRecord(const std::string& slug = "truco");
 

@@ -33,12 +33,30 @@ struct Design {
 };
 
 const Design kDesigns[] = {
-    {"placar", {11, 107, 58}, {6, 52, 29}, {242, 193, 78}, "Marque os pontos\nsem papel",
-     "Truco, Buraco, Tranca e mais 8 jogos", "\u2660", {30, 30, 36}},
-    {"conta", {31, 78, 156}, {14, 36, 84}, {255, 138, 91}, "Crie sua conta\ngr\u00e1tis",
-     "Suas partidas salvas e sempre \u00e0 m\u00e3o", "\u2665", {200, 30, 50}},
-    {"campeao", {142, 27, 58}, {70, 10, 28}, {255, 209, 102}, "Melhor de 3,\n5 ou 7?",
-     "O placar mostra o campe\u00e3o na hora", "\u2666", {200, 30, 50}},
+    {"placar",
+     {11, 107, 58},
+     {6, 52, 29},
+     {242, 193, 78},
+     "Marque os pontos\nsem papel",
+     "Truco, Buraco, Tranca e mais 8 jogos",
+     "\u2660",
+     {30, 30, 36}},
+    {"conta",
+     {31, 78, 156},
+     {14, 36, 84},
+     {255, 138, 91},
+     "Crie sua conta\ngr\u00e1tis",
+     "Suas partidas salvas e sempre \u00e0 m\u00e3o",
+     "\u2665",
+     {200, 30, 50}},
+    {"campeao",
+     {142, 27, 58},
+     {70, 10, 28},
+     {255, 209, 102},
+     "Melhor de 3,\n5 ou 7?",
+     "O placar mostra o campe\u00e3o na hora",
+     "\u2666",
+     {200, 30, 50}},
 };
 
 void Check(bool ok, const char* what) {
@@ -134,7 +152,8 @@ void Draw(SDL_Renderer* renderer, const Design& design, const std::string& font_
   DrawCard(renderer, card_fonts, {1030, 130, 260, 370}, "K", "\u2663", {30, 30, 36}, false);
   DrawCard(renderer, card_fonts, {1110, 230, 260, 370}, "A", design.front_card_suit, design.front_card_ink, true);
 
-  for (TTF_Font* font : {mark, headline, subline, faint, card_fonts.rank, card_fonts.corner_suit, card_fonts.centre_suit}) {
+  for (TTF_Font* font :
+       {mark, headline, subline, faint, card_fonts.rank, card_fonts.corner_suit, card_fonts.centre_suit}) {
     TTF_CloseFont(font);
   }
 }
