@@ -10,6 +10,8 @@
 //   bool over = gambling->IsGameEnding(data.VictoryByLowest());
 //   std::string body = gambling->ToString();   // the upload's JSON text
 //
+// A copy of a record shares its Match and Score objects with the original.
+//
 // Errors: Game() raises NotSupportedError for a slug outside the catalogue; Type() and
 // TypePlayers() raise ArgumentError for a text that names no value; SetPlayers raises
 // KeyNotFoundError unless the map's keys are exactly 0..count-1; the scoring queries raise

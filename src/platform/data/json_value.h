@@ -4,7 +4,7 @@
 //   auto reply = platform::JsonValue::Parse(body);         // nullopt: not JSON
 //   if (!reply) { ...; return; }
 //   std::optional<std::string> token = reply->GetString("token");
-//   for (const platform::JsonValue& game : reply->GetArray("gamblings").value_or({})) ...
+//   if (auto games = reply->GetArray("gamblings")) for (const platform::JsonValue& game : *games) ...
 //
 // Contract:
 // - Parse and ParseCbor never throw: text or bytes that are not one complete document, nest
