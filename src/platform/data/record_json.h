@@ -15,8 +15,9 @@
 //
 // Contract:
 // - Fields are written in the order VisitFields names them, with no whitespace; text is
-//   UTF-8 as is (invalid UTF-8 is replaced by U+FFFD rather than failing). Field types: int, bool, std::string, std::optional<std::string> (null when
-//   empty), std::vector of any of these, std::shared_ptr of a record, and nested records.
+//   UTF-8 as is (invalid UTF-8 is replaced by U+FFFD rather than failing).
+// - Field types: int, bool, std::string, std::optional<std::string> (null when empty),
+//   std::vector of any of these, std::shared_ptr of a record, and nested records.
 // - RecordFromJson is strict: every field must be present with its type (an empty optional
 //   reads from null; a shared_ptr never reads from null). Keys it does not know are ignored.
 //   On failure `out` is left unchanged.
