@@ -97,8 +97,10 @@ TEST(SocialClient, GraphRequestsCarryTheTokenAndReadAJsonObject) {
   SocialGraphResult profile = social.Graph(kProfileQuery);
   ASSERT_EQ(profile.error, "");
   ASSERT_TRUE(profile.dictionary);
-  EXPECT_EQ((*profile.dictionary)["name"], "Ana");
-  EXPECT_EQ((*profile.dictionary)["picture"]["data"]["url"], "http://p/a.jpg");
+  EXPECT_EQ(profile.dictionary->GetString("name"), "Ana");
+  auto picture = profile.dictionary->Get("picture");
+  auto data = picture ? picture->Get("data") : std::nullopt;
+  EXPECT_EQ(data ? data->GetString("url") : std::nullopt, "http://p/a.jpg");
   auto received = server.Received().at(0);
   EXPECT_EQ(received.target, kProfileQuery);
   EXPECT_EQ(received.headers.find("Authorization")->second, std::string("Bearer ") + kToken);

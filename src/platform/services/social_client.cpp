@@ -1,5 +1,7 @@
 #include "platform/services/social_client.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/net/url_escape.h"
 #include "platform/time/clock.h"
 
@@ -25,8 +27,8 @@ SocialGraphResult GraphResultOf(HttpResponse reply) {
     result.error = "Graph request failed with status " + std::to_string(reply.status);
     return result;
   }
-  nlohmann::json parsed = nlohmann::json::parse(result.rawResult, nullptr, false);
-  if (parsed.is_object()) {
+  auto parsed = JsonValue::Parse(result.rawResult);
+  if (parsed && parsed->IsObject()) {
     result.dictionary = std::move(parsed);
   } else {
     result.error = "Graph reply is not a JSON object";

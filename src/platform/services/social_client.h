@@ -16,7 +16,8 @@
 //   requested permissions. Without one it reports an error text and nobody is logged in.
 //   The login callback runs at once, before the call returns.
 // - GraphGet sends GET graphBaseUrl + path with the token in an "Authorization: Bearer" header
-//   and calls back from a later HttpClient::Poll with the reply read as a JSON object. Without
+//   and calls back from a later HttpClient::Poll with the reply read as a JSON object (a
+//   reply of another kind, or a status of 300 or above, is an error). Without
 //   a logged-in user it calls back at once with an error. Callbacks of requests still in
 //   flight never run once the client is destroyed.
 // - The token text never reaches the log, a raw result or Describe().
@@ -25,8 +26,7 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "platform/data/json_value.h"
 #include "platform/net/http_client.h"
 #include "platform/net/request_group.h"
 #include "platform/time/date_time.h"
@@ -68,7 +68,7 @@ struct SocialGraphResult {
   // The reply body as received.
   std::string rawResult;
   // The reply when it is a JSON object.
-  std::optional<nlohmann::json> dictionary;
+  std::optional<JsonValue> dictionary;
 };
 
 class SocialClient {

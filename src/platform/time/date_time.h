@@ -4,7 +4,7 @@
 //   DateTime created(2017, 6, 1, 14, 7, 9);                 // Unspecified kind
 //   label = created.Format("dd/MM/yyyy - HH:mm");           // "01/06/2017 - 14:07"
 //   auto start = ParseDateTime(text, CurrentCulture());      // std::nullopt when unreadable
-//   settings.SetString("StartDate", std::to_string(start->ToBinary()));
+//   Settings::SetString("StartDate", std::to_string(start->ToBinary()));
 //   auto again = DateTime::FromBinary(std::stoll(stored));  // std::nullopt when not a date
 //
 // Contract:
