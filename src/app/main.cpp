@@ -2,9 +2,11 @@
 // an automation script.
 #include <SDL.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <sstream>
 
 #include "app/command_line.h"
 #include "app/registry/screen_registry.h"
@@ -36,6 +38,21 @@ int RunScriptFile(platform::Host& host, const std::string& path) {
     return 2;
   }
   return platform::RunScript(host, file, std::cout, std::cerr);
+}
+
+// The guided tour shipped with the app, its screenshots written into `dir`.
+int RunTour(platform::Host& host, const std::string& dir) {
+  auto script = platform::Assets::ReadText("tour.txt");
+  if (!script) {
+    std::cerr << "tallykeep: the tour script assets/tour.txt is missing\n";
+    return 2;
+  }
+  std::filesystem::create_directories(dir);
+  std::string text = *script;
+  for (size_t at; (at = text.find("$TOUR")) != std::string::npos;) text.replace(at, 5, dir);
+  std::istringstream lines(text);
+  return platform::RunScript(host, lines, std::cout, std::cerr,
+                             [](const std::string& path) { std::cout << "screenshot " << path << "\n"; });
 }
 
 }  // namespace
@@ -72,8 +89,9 @@ int main(int argc, char** argv) {
     platform::HeadlessBackend host;
     tk::RegisterScreens(host.GetEngine().Screens());
     host.GetEngine().LoadScreenNow(tk::kFirstScreen);
+    if (line->tourDir) return RunTour(host, *line->tourDir);
     if (!line->script) {
-      std::cerr << "tallykeep: --headless needs --script\n";
+      std::cerr << "tallykeep: --headless needs --script or --tour\n";
       return 2;
     }
     return RunScriptFile(host, *line->script);

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Runs Tallykeep: installs what is missing, builds, starts the reference web service on
+# loopback with its data in the user's data folder, and opens the app pointed at it. Ctrl-C or
+# closing the window stops both. Without a display the app runs headless on its guided tour
+# and prints where the screenshots went.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-deps.sh
+build=${TK_BUILD_DIR:-build/release}
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTK_BUILD_TESTS=OFF -DTK_BUILD_BENCH=OFF >/dev/null
+cmake --build "$build" -j"$(nproc)" --target tallykeep tallykeep-service
+
+data=${XDG_DATA_HOME:-$HOME/.local/share}/tallykeep
+mkdir -p "$data/service" "$data/app"
+log=$data/service.log
+
+coproc SERVICE { exec "$build/service/tallykeep-service" --listen 127.0.0.1:0 --data-dir "$data/service" 2>>"$log"; }
+service_pid=$SERVICE_PID
+trap 'kill "$service_pid" 2>/dev/null || true; wait "$service_pid" 2>/dev/null || true' EXIT INT TERM
+read -r -t 20 ready <&"${SERVICE[0]}" || { echo "tallykeep: the service did not start; see $log" >&2; exit 1; }
+base="http://${ready#listening on }"
+echo "Service at $base (data in $data/service)"
+
+app=("$build/tallykeep" --data-dir "$data/app"
+     --set "VessoraRequestUrl=$base"
+     --set "BannerFeedUrl=$base/mobilegames/banners.xml"
+     --set "AnalyticsCollectUrl=$base/collect")
+
+if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  shots=${TK_TOUR_DIR:-$data/tour}
+  echo "No display found: running the app headless on its guided tour."
+  SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "${app[@]}" --tour "$shots"
+  echo "Tour screenshots: $shots"
+else
+  "${app[@]}"
+fi
