@@ -208,7 +208,7 @@ TEST(HttpClient, ReportsFailuresWithoutAReplyAsNetworkErrors) {
   };
 
   HttpClient client;
-  client.SetTimeouts({.connect = std::chrono::milliseconds(2000), .stall = std::chrono::seconds(1)});
+  client.SetLimits({.connect = std::chrono::milliseconds(2000), .stall = std::chrono::seconds(1)});
   for (const Case& c : cases) {
     HttpResponse reply = Fetch(client, c.request);
     EXPECT_TRUE(reply.networkError) << c.name;

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/core/log.h"
 
@@ -138,7 +139,7 @@ class HttpEngine {
     DeliverFinished();
   }
 
-  HttpTimeouts timeouts;
+  HttpLimits limits;
 
  private:
   bool Configure(Transfer& transfer, HttpRequest request) {
@@ -157,10 +158,10 @@ class HttpEngine {
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, timeouts.maxRedirects);
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeouts.connect.count()));
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, limits.maxRedirects);
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits.connect.count()));
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, std::max(1L, static_cast<long>(timeouts.stall.count())));
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, std::max(1L, static_cast<long>(limits.stall.count())));
     curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxReplyBytes));
 
     if (request.method == "GET") {
@@ -281,6 +282,6 @@ void HttpClient::Poll(int maxWaitMs) { engine_->Poll(maxWaitMs); }
 
 bool HttpClient::Busy() const { return engine_->Busy(); }
 
-void HttpClient::SetTimeouts(const HttpTimeouts& timeouts) { engine_->timeouts = timeouts; }
+void HttpClient::SetLimits(const HttpLimits& limits) { engine_->limits = limits; }
 
 }  // namespace platform

@@ -55,7 +55,7 @@ struct HttpResponse {
   std::string body;
 };
 
-struct HttpTimeouts {
+struct HttpLimits {
   std::chrono::milliseconds connect{10'000};
   // A transfer slower than one byte per second over this long ends (whole seconds, at least 1).
   std::chrono::seconds stall{30};
@@ -112,7 +112,7 @@ class HttpClient {
   bool Busy() const;
 
   // Applies to requests sent afterwards.
-  void SetTimeouts(const HttpTimeouts& timeouts);
+  void SetLimits(const HttpLimits& limits);
 
  private:
   std::shared_ptr<detail::HttpEngine> engine_;
