@@ -1,5 +1,7 @@
 #include "service_server.h"
 
+#include <sys/socket.h>
+
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -41,6 +43,12 @@ bool HeadersTooLarge(const httplib::Request& req) {
 }  // namespace
 
 ServiceServer::ServiceServer(ServiceContext& context) : context_(context) {
+  // The library's default adds SO_REUSEPORT, which would let a second service bind the same
+  // port and silently take part of the traffic. SO_REUSEADDR alone still allows a quick restart.
+  server_.set_socket_options([](socket_t socket) {
+    const int yes = 1;
+    setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  });
   server_.set_payload_max_length(http_limits::kMaxBodyBytes);
   // The library already refuses any single header line above 8 KiB; this bounds them all.
   server_.set_pre_routing_handler([](const httplib::Request& req, httplib::Response& res) {

@@ -72,5 +72,11 @@ TEST(ServiceStart, ADatabaseFromANewerServiceIsLeftAlone) {
   EXPECT_THROW(ServiceProcess service(data.Path()), std::runtime_error);
 }
 
+TEST_F(HttpLimitsTest, ASecondServiceCannotTakeTheSamePort) {
+  TempDir other;
+  EXPECT_THROW(ServiceProcess second(other.Path(), "127.0.0.1:" + std::to_string(service_.Port())), std::runtime_error);
+  ExpectMessage(api_.ListGames(std::string(64, 'a')), 401);
+}
+
 }  // namespace
 }  // namespace tk::service::testing

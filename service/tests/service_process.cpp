@@ -41,7 +41,7 @@ TempDir::~TempDir() {
   std::filesystem::remove_all(path_, ignored);
 }
 
-ServiceProcess::ServiceProcess(const std::filesystem::path& data_dir) {
+ServiceProcess::ServiceProcess(const std::filesystem::path& data_dir, const std::string& listen) {
   int out[2];
   if (pipe(out) != 0) throw std::runtime_error("pipe failed");
   const std::string data = data_dir.string();
@@ -53,7 +53,7 @@ ServiceProcess::ServiceProcess(const std::filesystem::path& data_dir) {
     if (log_fd >= 0) dup2(log_fd, STDERR_FILENO);
     close(out[0]);
     close(out[1]);
-    execl(TK_SERVICE_EXE, TK_SERVICE_EXE, "--listen", "127.0.0.1:0", "--data-dir", data.c_str(),
+    execl(TK_SERVICE_EXE, TK_SERVICE_EXE, "--listen", listen.c_str(), "--data-dir", data.c_str(),
           static_cast<char*>(nullptr));
     _exit(127);
   }

@@ -32,7 +32,7 @@ class ServiceProcess {
  public:
   // Starts the service and waits for its "listening on" line. Its stderr goes to service.log
   // in the data folder.
-  explicit ServiceProcess(const std::filesystem::path& data_dir);
+  explicit ServiceProcess(const std::filesystem::path& data_dir, const std::string& listen = "127.0.0.1:0");
   ServiceProcess(const ServiceProcess&) = delete;
   ServiceProcess& operator=(const ServiceProcess&) = delete;
   ~ServiceProcess();
