@@ -6,9 +6,7 @@ namespace tk::service {
 namespace {
 
 [[noreturn]] void Fail(sqlite3* db, int code) {
-  std::string message = std::string(sqlite3_errstr(code)) + ": " + sqlite3_errmsg(db);
-  if ((code & 0xFF) == SQLITE_CONSTRAINT) throw ConstraintError(message);
-  throw DatabaseError(message);
+  throw DatabaseError(std::string(sqlite3_errstr(code)) + ": " + sqlite3_errmsg(db));
 }
 
 }  // namespace

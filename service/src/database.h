@@ -24,12 +24,6 @@ class DatabaseError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// A UNIQUE, PRIMARY KEY or FOREIGN KEY rule refused a write.
-class ConstraintError : public DatabaseError {
- public:
-  using DatabaseError::DatabaseError;
-};
-
 class Statement {
  public:
   Statement(sqlite3* db, std::string_view sql);

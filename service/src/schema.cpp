@@ -74,9 +74,9 @@ int StoredVersion(Database& db) {
   return static_cast<int>(statement.Int(0));
 }
 
-}  // namespace
-
 int CurrentSchemaVersion() { return static_cast<int>(kSteps.size()); }
+
+}  // namespace
 
 void MigrateSchema(Database& db) {
   for (;;) {

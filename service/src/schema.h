@@ -10,7 +10,4 @@ namespace tk::service {
 // the steps known here) is refused rather than changed.
 void MigrateSchema(Database& db);
 
-// The version a fully migrated file has.
-int CurrentSchemaVersion();
-
 }  // namespace tk::service

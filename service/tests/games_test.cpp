@@ -162,6 +162,8 @@ TEST_F(GameTest, AnUploadThatIsNotAFinishedGameIsRefusedAndNothingIsStored) {
     ExpectMessage(reply, 400);
     EXPECT_EQ(reply.json["message"].get<std::string>().rfind("Jogo inválido: ", 0), 0u) << reply.text;
   }
+  ExpectMessage(api_.Post("/gambling.json", {{"UserToken", token_}}, SampleRecord(), "multipart/form-data; boundary=x"),
+                415);
   ExpectMessage(api_.ListGames(token_), 404);
 }
 
