@@ -1,0 +1,63 @@
+#include "scoring/end_game.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "core/game_manager.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/object.h"
+#include "scoring/names_text.h"
+#include "scoring/scoring_screens.h"
+
+using namespace Vessora::Tallykeep::V2;
+
+namespace {
+constexpr const char* kAnalyticsCategory = "Fim de Jogo";
+}
+
+int EndGame::GetBestPoints(const std::map<int, int>& players) {
+  int best = 0;
+  for (const auto& [group, count] : players) best = std::max(best, count);
+  return best;
+}
+
+void EndGame::Start() {
+  GameManager& core = GameManager::Instance();
+  const Gambling& gambling = *core.CurrentGambling();
+  const VictoryCounts table = core.GetCurrentGameData().value().VictoryByLowest() ? gambling.FindLowest()
+                                                                                   : gambling.FindHighest();
+  const int best = GetBestPoints(table);
+  std::vector<int> winners;
+  for (const auto& [group, count] : table)
+    if (count >= best) winners.push_back(group);
+  if (winners.size() >= 2) {
+    namesDisplay->GetObject().SetActive(false);
+    pointsDisplay->SetText("Empate!");
+  } else if (winners.size() == 1) {
+    const bool single = gambling.TypePlayers() == TypePlayers::Single;
+    namesDisplay->SetText(JoinNames(gambling.Players().at(winners.front())) + (single ? "\nganhou!" : "\nganharam!"));
+    pointsDisplay->SetText(std::to_string(best) + (best == 1 ? " vitória" : " vitórias"));
+  }
+}
+
+void EndGame::NewGame() {
+  GameManager::Instance().LogEventGA(kAnalyticsCategory, "Começar nova Partida", std::nullopt);
+  GetEngine().LoadScreen("Main");
+}
+
+void EndGame::Replay() {
+  Gambling& gambling = *GameManager::Instance().CurrentGambling();
+  gambling.SetMatches({});
+  GetEngine().LoadScreen(PlayScreenName(gambling));
+}
+
+void EndGame::Share() {
+  GameManager& core = GameManager::Instance();
+  core.LogEventGA(kAnalyticsCategory, "Compartilhar", std::nullopt);
+  core.Share(kShareTitle, namesDisplay->Text() + " " + pointsDisplay->Text());
+}
+
+void EndButtonTextSelector::Start() {
+  const std::string name = GameManager::Instance().CurrentDisplayName();
+  if (name == "Buraco" || name == "Tranca") _buttonText->SetText("TERMINAR JOGO");
+}

@@ -1,0 +1,109 @@
+#include "scoring/gambling_controller.h"
+
+#include "core/game_manager.h"
+#include "online/gambling_uploader.h"
+#include "online/web_service.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/object.h"
+
+namespace Vessora::Tallykeep::V2 {
+namespace {
+constexpr const char* kAnalyticsCategory = "No Jogo";
+}  // namespace
+
+std::string MatchTitle(const Gambling& gambling, const std::string& title) {
+  if (gambling.Type() == Type::BestOf) return title;
+  return title + ": " + std::to_string(gambling.Matches().size()) + " de " + std::to_string(gambling.NumberOfMatches());
+}
+
+void GamblingController::Awake() {
+  auto controllers = GetObject().GetComponentsInChildren<MatchController>();
+  if (!controllers.empty()) _matchController = controllers.front();
+  _victoryController = GetObject().GetComponent<VictoryController>();
+  _modalPanel->SetOnFinishGame([this] { FinishGame(); });
+  _modalPanel->SetOnFinishMatch([this] { FinishMatch(); });
+  _modalPanel->SetOnCancel([this] { CloseModal(); });
+  _modalExit->SetOnConfirm(&GamblingController::LoadMainScene);
+  _taskBar = FindTaskBar();
+  if (_taskBar) _taskBar->SetOnReturnAction([this] { ShowExitModal(); });
+}
+
+void GamblingController::Start() {
+  GetEngine().GetDevice().SetScreenMaySleep(true);
+  GameManager& core = GameManager::Instance();
+  _gameData = core.GetCurrentGameData().value();
+  _gambling = core.CurrentGambling();
+  if (_gambling->Matches().empty()) {
+    core.LogEventGA(kAnalyticsCategory, "Iniciou", DisplayName());
+  } else {
+    // A resumed game's file was deleted when it was continued; the confirmed matches go back
+    // on disk before the new match begins, so a kill from here on loses none of them.
+    core.SaveState();
+  }
+  InitMatchController(*_gameData, *_gambling);
+}
+
+std::string GamblingController::DisplayName() const { return GameManager::Instance().CurrentDisplayName(); }
+
+void GamblingController::InitMatchController(const GameData& data, Gambling& gambling) {
+  UpdateVictoryController(data, gambling);
+  _matchController->SetMinimumPoints(data.MinimumPoints());
+  _matchController->SetMaximumPoints(data.MaximumPoints());
+  _matchController->SetInitialValue(data.HasInitialPoints() ? GameManager::Instance().InitialValue() : 0);
+  auto match = std::make_shared<Match>();
+  gambling.Matches().push_back(match);
+  SetTitle(gambling, DisplayName());
+  _matchController->StartMatch(match, NumberOfGroups(gambling.NumberOfPlayers(), gambling.TypePlayers()));
+}
+
+void GamblingController::UpdateVictoryController(const GameData& data, const Gambling& gambling) {
+  const VictoryCounts counts = data.VictoryByLowest() ? gambling.FindLowest() : gambling.FindHighest();
+  for (const auto& entry : counts)
+    _victoryController->SetVictories(gambling.Type(), entry, gambling.NumberOfMatches());
+}
+
+void GamblingController::SetTitle(const Gambling& gambling, const std::string& title) {
+  if (_taskBar) _taskBar->SetTitle(MatchTitle(gambling, title));
+}
+
+int GamblingController::GetBestScore(bool isVictoryByLowest) const {
+  const Match& match = *_gambling->Matches().back();
+  const ScoreList best = isVictoryByLowest ? match.FindLowestScore() : match.FindHighestScore();
+  return best.front()->points;
+}
+
+void GamblingController::ShowModal() {
+  _matchController->Pause(true);
+  const bool byLowest = _gameData->VictoryByLowest();
+  const int bestScore = GetBestScore(byLowest);
+  const ScoreList scores = _gambling->GetLastMatchScores().value();
+  const PlayersMap players = _gambling->Players();
+  if (_gambling->IsGameEnding(byLowest)) {
+    _modalPanel->ShowFinishGame(bestScore, scores, players);
+  } else {
+    _modalPanel->ShowFinishMatch(bestScore, scores, players);
+  }
+}
+
+void GamblingController::CloseModal() { _matchController->Pause(false); }
+
+void GamblingController::FinishMatch() {
+  UpdateVictoryController(*_gameData, *_gambling);
+  GameManager::Instance().SaveState();
+  GetEngine().LoadScreen(GetEngine().CurrentScreenName());
+}
+
+void GamblingController::FinishGame() {
+  GameManager& core = GameManager::Instance();
+  core.LogEventGA(kAnalyticsCategory, "Concluiu", DisplayName());
+  UpdateVictoryController(*_gameData, *_gambling);
+  if (IsSignedIn()) UploadGambling(_gambling->ToString());
+  core.DeleteState();
+  GetEngine().LoadScreen("Trophy");
+}
+
+void GamblingController::ShowExitModal() { _modalExit->Show(); }
+
+void GamblingController::LoadMainScene() { platform::Engine::Current().LoadScreen("Main"); }
+
+}  // namespace Vessora::Tallykeep::V2

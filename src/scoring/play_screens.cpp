@@ -1,0 +1,304 @@
+// The play screens "PlayG1" to "PlayG4" (one column per group, side by side) and "PlayGN"
+// (one row per group in a scroll, up to the most groups any game allows).
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/ui/layout_group.h"
+#include "platform/ui/scroll_view.h"
+#include "scoring/end_game.h"
+#include "scoring/gambling_controller.h"
+#include "scoring/match_controller.h"
+#include "scoring/player_controller.h"
+#include "scoring/score_controller.h"
+#include "scoring/score_info_display.h"
+#include "scoring/scoring_screens.h"
+#include "scoring/screen_designs.h"
+#include "scoring/victory_controller.h"
+#include "scoring/victory_modal.h"
+#include "shell/basic_modal.h"
+#include "shell/design_kit.h"
+#include "shell/screen_frame.h"
+#include "shell/task_bar_template.h"
+
+namespace Vessora::Tallykeep::V2 {
+
+using namespace platform;
+
+namespace {
+
+constexpr const char* kPositiveClick = "sounds/click.wav";
+constexpr const char* kNegativeClick = "sounds/click.wav";
+constexpr const char* kVictoryFormat = "Vitórias: {0}";
+constexpr int kStars = 3;  // enough for a best of 5
+constexpr float kClockTop = 20, kClockHeight = 90;
+constexpr float kBoardTop = 130, kBoardHeight = 880;
+constexpr float kEndButtonTop = 1040;
+constexpr float kSide = 16, kGap = 12;
+
+// What one group's pieces are built into.
+struct GroupSlot {
+  Object* names;
+  Object* victories;
+  Object* plus;
+  Object* points;
+  Object* minus;
+};
+
+Label& PlateLine(Object& parent, const std::string& name, float size) {
+  auto& label = kit::Text(parent, name, "", size, kit::kFeltDark);
+  label.SetBold(true);
+  label.SetWrap(false);
+  label.SetShrinkToFit(14);
+  return label;
+}
+
+// A name plate: the single, doubles and trios sub-objects, one label per name.
+void BuildNamePlate(Object& plate, HAlign align) {
+  struct Form {
+    const char* name;
+    int lines;
+    float size;
+  };
+  Object* forms[3];
+  const Form kForms[3] = {{"Single", 1, kit::kHeading}, {"Doubles", 2, kit::kBody}, {"Trios", 3, kit::kSmall}};
+  for (int f = 0; f < 3; ++f) {
+    Object& form = plate.AddChild(kForms[f].name);
+    form.Transform().Stretch();
+    const int lines = kForms[f].lines;
+    for (int k = 0; k < lines; ++k) {
+      auto& line = PlateLine(form, "Name" + std::to_string(k), kForms[f].size);
+      line.SetAlignment(align);
+      line.GetObject().Transform().SetAnchors({0, float(k) / lines}, {1, float(k + 1) / lines});
+      line.GetObject().Transform().SetSizeDelta({0, 0});
+    }
+    forms[f] = &form;
+  }
+  plate.AddComponent<PlayerNamesDisplay>(forms[0], forms[1], forms[2]);
+}
+
+VictoryDisplay& BuildVictoryDisplay(Object& box, HAlign align) {
+  Object& stars = box.AddChild("Stars");
+  stars.Transform().Stretch();
+  stars.AddComponent<LayoutGroup>(LayoutGroup::Axis::Horizontal, 4, 0);
+  for (int i = 0; i < kStars; ++i) {
+    Object& star = stars.AddChild("Star" + std::to_string(i));
+    star.Transform().SetSizeDelta({44, 0});
+    kit::Text(star, "Unlit", "★", 40, Color::Hex(0x000000, 70)).GetObject().Transform().Stretch();
+    auto& lit = kit::Text(star, "Lit", "★", 40, kit::kGold);
+    lit.GetObject().Transform().Stretch();
+    auto& toggle = star.AddComponent<Toggle>(false);
+    toggle.SetInteractable(false);
+    toggle.SetCheckmark(&lit.GetObject());
+  }
+  auto& text = kit::Text(box, "VictoryText", "", kit::kSmall, kit::kFeltDark, align);
+  text.SetBold(true);
+  text.SetWrap(false);
+  text.SetShrinkToFit(14);
+  text.GetObject().Transform().Stretch();
+  auto& starsDisplay = stars.AddComponent<StarsDisplay>();
+  return box.AddComponent<VictoryDisplay>(kVictoryFormat, &text, &starsDisplay);
+}
+
+TextField& BuildPointsField(Object& box, float fontSize) {
+  box.AddComponent<Image>(kit::kCard).SetCornerRadius(18);
+  auto& text = kit::Text(box, "Text", "0", fontSize, kit::kInk);
+  text.SetBold(true);
+  text.SetWrap(false);
+  text.SetShrinkToFit(20);
+  text.GetObject().Transform().Stretch(8);
+  auto& field = box.AddComponent<TextField>(&text, nullptr);
+  field.SetContentType(TextField::Content::Integer);
+  field.SetCharacterLimit(11);
+  return field;
+}
+
+// Builds one group's counter into `slot` and returns its victory counter.
+VictoryDisplay& BuildGroup(Object& group, int index, const GroupSlot& slot, float pointsSize, HAlign namesAlign) {
+  std::string n = std::to_string(index);
+  slot.names->SetName("Names" + n);
+  BuildNamePlate(*slot.names, namesAlign);
+  slot.victories->SetName("Victories" + n);
+  VictoryDisplay& victories = BuildVictoryDisplay(*slot.victories, namesAlign);
+  slot.points->SetName("Points" + n);
+  TextField& field = BuildPointsField(*slot.points, pointsSize);
+  auto& counter = group.AddComponent<ScoreController>(&field, kPositiveClick, kNegativeClick);
+  counter.Connect(*slot.plus->GetComponent<Button>(), *slot.minus->GetComponent<Button>());
+  return victories;
+}
+
+Object& RoundStep(Object& parent, const std::string& name, const char* symbol, float diameter, Color color) {
+  return kit::RoundButton(parent, name, symbol, diameter, color, kit::kCard).GetObject();
+}
+
+// Columns side by side: names and victories at the top, then plus, points and minus.
+std::vector<VictoryDisplay*> BuildColumns(Object& match, int columns) {
+  std::vector<VictoryDisplay*> displays;
+  const float width = (720 - 2 * kSide - (columns - 1) * kGap) / columns;
+  const float diameter = std::min(width - 24, 180.0f);
+  const float pointsHeight = 150;
+  const float stack = 2 * diameter + pointsHeight + 2 * 28;
+  const float stackTop = 260 + (kBoardHeight - 260 - stack) / 2;
+  for (int i = 0; i < columns; ++i) {
+    auto& card = kit::Panel(match, "Column" + std::to_string(i), kit::kPaper, 26);
+    card.GetObject().Transform().Place({0, 0}, {kSide + i * (width + kGap), 0}, {width, kBoardHeight});
+    Object& column = card.GetObject();
+    Object& names = column.AddChild("Names");
+    names.Transform().StretchWidth(0, 20, 150, 10);
+    Object& victories = column.AddChild("Victories");
+    victories.Transform().Place({0.5f, 0}, {0, 184}, {std::min(width - 16, 180.0f), 52});
+    Object& plus = RoundStep(column, "Plus" + std::to_string(i), "+", diameter, kit::kFelt);
+    plus.Transform().Place({0.5f, 0}, {0, stackTop}, {diameter, diameter});
+    Object& points = column.AddChild("Points");
+    points.Transform().StretchWidth(0, stackTop + diameter + 28, pointsHeight, 10);
+    Object& minus = RoundStep(column, "Minus" + std::to_string(i), "−", diameter, kit::kRed);
+    minus.Transform().Place({0.5f, 0}, {0, stackTop + diameter + pointsHeight + 56}, {diameter, diameter});
+    float pointsSize = columns <= 2 ? kit::kDisplay : 72;
+    displays.push_back(&BuildGroup(column, i, {&names, &victories, &plus, &points, &minus}, pointsSize, HAlign::Center));
+  }
+  return displays;
+}
+
+// One row per group in a scroll: names and victories on the left, minus, points, plus.
+std::vector<VictoryDisplay*> BuildRows(Object& match) {
+  std::vector<VictoryDisplay*> displays;
+  Object& viewport = match.AddChild("Board");
+  viewport.Transform().Stretch();
+  viewport.AddComponent<ScrollView>();
+  Object& list = viewport.AddChild("Rows");
+  list.Transform().StretchWidth(0, 0, 0, kSide);
+  list.AddComponent<LayoutGroup>(LayoutGroup::Axis::Vertical, kGap, 0, true);
+  constexpr float kRowHeight = 150, kDiameter = 112;
+  for (int i = 0; i < kMaxGroups; ++i) {
+    auto& card = kit::Panel(list, "Row" + std::to_string(i), kit::kPaper, 26);
+    card.GetObject().Transform().SetSizeDelta({0, kRowHeight});
+    Object& row = card.GetObject();
+    Object& names = row.AddChild("Names");
+    names.Transform().Place({0, 0}, {20, 10}, {250, 88});
+    Object& victories = row.AddChild("Victories");
+    victories.Transform().Place({0, 0}, {20, 98}, {250, 44});
+    Object& minus = RoundStep(row, "Minus" + std::to_string(i), "−", kDiameter, kit::kRed);
+    minus.Transform().Place({1, 0.5f}, {-(16 + kDiameter + 12 + 160 + 12), 0}, {kDiameter, kDiameter});
+    Object& points = row.AddChild("Points");
+    points.Transform().Place({1, 0.5f}, {-(16 + kDiameter + 12), 0}, {160, 112});
+    Object& plus = RoundStep(row, "Plus" + std::to_string(i), "+", kDiameter, kit::kFelt);
+    plus.Transform().Place({1, 0.5f}, {-16, 0}, {kDiameter, kDiameter});
+    displays.push_back(&BuildGroup(row, i, {&names, &victories, &plus, &points, &minus}, 64, HAlign::Left));
+  }
+  return displays;
+}
+
+// A row of the results dialog.
+void BuildScoreInfo(Object& row) {
+  row.Transform().SetSizeDelta({0, 96});
+  row.AddComponent<Image>(kit::kCard).SetCornerRadius(18);
+  auto& star = kit::Text(row, "VictoryStar", "★", 48, kit::kGold);
+  star.GetObject().Transform().Place({0, 0.5f}, {16, 0}, {56, 56});
+  auto& names = kit::Text(row, "Player", "", kit::kBody, kit::kInk, HAlign::Left);
+  names.SetWrap(false);
+  names.SetShrinkToFit(16);
+  names.GetObject().Transform().SetAnchors({0, 0}, {1, 1});
+  names.GetObject().Transform().SetPivot({0, 0.5f});
+  names.GetObject().Transform().SetAnchoredPosition({84, 0});
+  names.GetObject().Transform().SetSizeDelta({-84 - 170, 0});
+  auto& points = kit::Text(row, "Points", "", kit::kHeading, kit::kInk, HAlign::Right);
+  points.SetBold(true);
+  points.SetWrap(false);
+  points.SetShrinkToFit(16);
+  points.GetObject().Transform().Place({1, 0.5f}, {-24, 0}, {160, 80});
+  row.AddComponent<ScoreInfoDisplay>(&names, &points, &star.GetObject(), Color::Hex(0xB07A12));
+}
+
+VictoryModal& BuildResultsModal(Object& root, int rows) {
+  Object& modal = root.AddChild("ResultsModal");
+  modal.Transform().Stretch();
+  kit::FadeGroup(modal, false);
+  modal.AddComponent<Image>(Color::Hex(0x000000, 150)).SetCatchesTaps(true);
+
+  constexpr float kListTop = 130, kButtons = 270;
+  const float listHeight = std::min(rows, 7) * (96 + kGap);
+  auto& card = kit::Panel(modal, "Card", kit::kPaper, 28, true);
+  card.GetObject().Transform().Place({0.5f, 0.5f}, {0, 0}, {640, kListTop + listHeight + kButtons});
+  auto& title = kit::Text(card.GetObject(), "Title", "Resultado da partida", kit::kTitle, kit::kFeltDark);
+  title.SetBold(true);
+  title.GetObject().Transform().StretchWidth(0, 36, 70, 36);
+
+  Object& viewport = card.GetObject().AddChild("Results");
+  viewport.Transform().StretchWidth(0, kListTop, listHeight, 24);
+  viewport.AddComponent<ScrollView>();
+  Object& list = viewport.AddChild("Players");
+  list.Transform().StretchWidth(0, 0, 0, 0);
+  list.AddComponent<LayoutGroup>(LayoutGroup::Axis::Vertical, kGap, 0, true);
+
+  auto placeBottom = [](Button& button, float fromBottom) {
+    button.GetObject().Transform().Place({0.5f, 1}, {0, -fromBottom}, {560, kit::kButtonHeight});
+  };
+  auto& finishMatch = kit::TextButton(card.GetObject(), "FinishMatch", "CONFIRMAR PARTIDA");
+  placeBottom(finishMatch, 148);
+  auto& finishGame = kit::TextButton(card.GetObject(), "FinishGame", "FINALIZAR JOGO");
+  finishGame.GetObject().GetComponent<Image>()->SetColor(kit::kGold);
+  auto* finishCaption = finishGame.GetObject().FindChild("Caption")->GetComponent<Label>();
+  finishCaption->SetColor(kit::kFeltDark);
+  finishGame.GetObject().AddComponent<EndButtonTextSelector>(finishCaption);
+  placeBottom(finishGame, 148);
+  auto& back = kit::TextButton(card.GetObject(), "BackToMatch", "VOLTAR À PARTIDA", kit::ButtonStyle::Secondary);
+  placeBottom(back, 32);
+
+  auto& results = modal.AddComponent<VictoryModal>(
+      VictoryModalParts{&finishMatch.GetObject(), &finishGame.GetObject(), &list, BuildScoreInfo});
+  finishMatch.OnClick([&results] { results.FinishMatch(); });
+  finishGame.OnClick([&results] { results.FinishGame(); });
+  back.OnClick([&results] { results.Cancel(); });
+  return results;
+}
+
+BasicModal& BuildExitModal(Object& root) {
+  BasicModal& modal = MakeBasicModal(root, "ExitModal", "SAIR", "FICAR");
+  modal.SetTitle("Sair do jogo?");
+  modal.SetDescription("Os pontos desta partida serão perdidos. As partidas já confirmadas continuam salvas.");
+  return modal;
+}
+
+void BuildClock(Object& play, Label*& clock) {
+  auto& pill = kit::Panel(play, "Clock", kit::kFeltDark, kClockHeight / 2);
+  pill.GetObject().Transform().Place({0.5f, 0}, {0, kClockTop}, {260, kClockHeight});
+  clock = &kit::Text(pill.GetObject(), "Time", "00:00", 56, kit::kGold);
+  clock->SetBold(true);
+  clock->GetObject().Transform().Stretch();
+}
+
+}  // namespace
+
+void BuildPlayScreen(Object& root, int groups) {
+  Object& content = BeginScreen(root, kit::kFelt);
+  Object& play = content.AddChild("Play");
+  play.Transform().Stretch();
+  auto& playPanel = kit::FadeGroup(play, true);
+
+  Label* clock = nullptr;
+  BuildClock(play, clock);
+  auto& rules = kit::RoundButton(play, "Rules", "?", 80, kit::kFeltDark, kit::kGold);
+  rules.GetObject().Transform().Place({1, 0}, {-kSide - 8, kClockTop + 5}, {80, 80});
+
+  Object& match = play.AddChild("Match");
+  match.Transform().StretchWidth(0, kBoardTop, kBoardHeight);
+  match.AddComponent<MatchController>(clock);
+  match.AddComponent<PlayerController>();
+  std::vector<VictoryDisplay*> displays = groups <= 4 ? BuildColumns(match, groups) : BuildRows(match);
+
+  auto& end = kit::TextButton(play, "EndMatch", "ENCERRAR PARTIDA");
+  end.GetObject().GetComponent<Image>()->SetColor(kit::kGold);
+  end.GetObject().FindChild("Caption")->GetComponent<Label>()->SetColor(kit::kFeltDark);
+  end.GetObject().Transform().Place({0.5f, 0}, {0, kEndButtonTop}, {560, kit::kButtonHeight});
+
+  play.AddComponent<VictoryController>(std::move(displays));
+
+  MakeTaskBar(root);
+  VictoryModal& results = BuildResultsModal(root, std::min(groups, kMaxGroups));
+  BasicModal& exit = BuildExitModal(root);
+  auto& controller = play.AddComponent<GamblingController>(&playPanel, &results, &exit);
+  end.OnClick([&controller] { controller.ShowModal(); });
+  (void)rules;
+}
+
+}  // namespace Vessora::Tallykeep::V2

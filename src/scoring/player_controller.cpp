@@ -1,0 +1,26 @@
+#include "scoring/player_controller.h"
+
+#include <stdexcept>
+
+#include "core/game_manager.h"
+#include "platform/scene/object.h"
+#include "scoring/upper_case.h"
+
+namespace Vessora::Tallykeep::V2 {
+
+void PlayerController::Awake() { _playerNamesDisplay = GetObject().GetComponentsInChildren<PlayerNamesDisplay>(); }
+
+void PlayerController::InitPlayerManager(int playerIndex) {
+  const Gambling& gambling = *GameManager::Instance().CurrentGambling();
+  const std::vector<std::string> names = gambling.Players().at(playerIndex);
+  auto name = [&names](size_t k) { return UpperCase(names.at(k)); };
+  PlayerNamesDisplay* plate = _playerNamesDisplay.at(playerIndex);
+  switch (gambling.TypePlayers()) {
+    case TypePlayers::Single: plate->SetSingleName(name(0)); return;
+    case TypePlayers::Doubles: plate->SetDoubleNames(name(0), name(1)); return;
+    case TypePlayers::Trios: plate->SetTrioNames(name(0), name(1), name(2)); return;
+  }
+  throw std::out_of_range("Unknown grouping");
+}
+
+}  // namespace Vessora::Tallykeep::V2

@@ -1,0 +1,115 @@
+#include "scoring/score_controller.h"
+
+#include <cctype>
+#include <charconv>
+
+#include "platform/scene/engine.h"
+#include "platform/scene/object.h"
+
+namespace Vessora::Tallykeep::V2 {
+
+std::optional<int> ParsePoints(const std::string& text) {
+  size_t begin = 0, end = text.size();
+  while (begin < end && std::isspace(static_cast<unsigned char>(text[begin]))) ++begin;
+  while (end > begin && std::isspace(static_cast<unsigned char>(text[end - 1]))) --end;
+  if (begin < end && text[begin] == '+') {
+    ++begin;
+    if (begin == end || !std::isdigit(static_cast<unsigned char>(text[begin]))) return std::nullopt;
+  }
+  int value = 0;
+  auto [last, error] = std::from_chars(text.data() + begin, text.data() + end, value);
+  if (error != std::errc() || last != text.data() + end) return std::nullopt;
+  return value;
+}
+
+void ScoreController::Awake() { _audioSource = &GetEngine().GetDevice(); }
+
+void ScoreController::StartScore(std::shared_ptr<Score> score) {
+  _pointsDisplay->SetTextWithoutNotify(std::to_string(score->points));
+  currentScore_ = std::move(score);
+}
+
+void ScoreController::Connect(platform::Button& plus, platform::Button& minus) {
+  plus.OnPress([this] { OnButtonAddDown(); });
+  plus.OnHeld([this] { OnButtonAddHeld(); });
+  plus.OnRelease([this] { OnButtonAddUp(); });
+  minus.OnPress([this] { OnButtonRemoveDown(); });
+  minus.OnHeld([this] { OnButtonRemoveHeld(); });
+  minus.OnRelease([this] { OnButtonRemoveUp(); });
+  _pointsDisplay->OnValueChanged([this](const std::string& value) { OnPointsChanged(value); });
+  _pointsDisplay->OnEndEdit([this](const std::string& value) { OnEndEditPoints(value); });
+}
+
+void ScoreController::OnButtonAddDown() {
+  _addWaitTime = kHoldTime;
+  _isTurbo = false;
+}
+
+void ScoreController::OnButtonRemoveDown() {
+  _removeWaitTime = kHoldTime;
+  _isTurbo = false;
+}
+
+void ScoreController::Held(float& waitTime) {
+  waitTime -= GetEngine().DeltaTime();
+  if (waitTime < 0 && !_isTurbo) {
+    _audioSource->Vibrate();
+    _isTurbo = true;
+  }
+}
+
+void ScoreController::OnButtonAddHeld() { Held(_addWaitTime); }
+
+void ScoreController::OnButtonRemoveHeld() { Held(_removeWaitTime); }
+
+void ScoreController::OnButtonAddUp() {
+  _addWaitTime = kHoldTime;
+  if (!_isTurbo) AddPoints();
+}
+
+void ScoreController::OnButtonRemoveUp() {
+  _removeWaitTime = kHoldTime;
+  if (!_isTurbo) RemovePoints();
+}
+
+void ScoreController::Update(float) {
+  if (!currentScore_) return;
+  if (_addWaitTime < 0 && _removeWaitTime > 0) AddPoints();
+  if (_removeWaitTime < 0 && _addWaitTime > 0) RemovePoints();
+}
+
+void ScoreController::AddPoints() {
+  if (currentScore_->points >= maximumPoints_) return;
+  _audioSource->PlaySound(_positiveClick);
+  ++currentScore_->points;
+  ShowPoints();
+}
+
+void ScoreController::RemovePoints() {
+  if (currentScore_->points <= minimumPoints_) return;
+  _audioSource->PlaySound(_negativeClick);
+  --currentScore_->points;
+  ShowPoints();
+}
+
+void ScoreController::ShowPoints() { _pointsDisplay->SetTextWithoutNotify(std::to_string(currentScore_->points)); }
+
+void ScoreController::OnPointsChanged(const std::string& value) {
+  auto points = ParsePoints(value);
+  if (!points) return;
+  if (*points > maximumPoints_) _pointsDisplay->SetText(std::to_string(maximumPoints_));
+  if (*points < minimumPoints_) _pointsDisplay->SetText(std::to_string(minimumPoints_));
+}
+
+void ScoreController::OnEndEditPoints(const std::string& value) {
+  if (value.empty()) {
+    ShowPoints();
+    return;
+  }
+  auto points = ParsePoints(value);
+  if (!points) return;
+  currentScore_->points = *points;
+  ShowPoints();
+}
+
+}  // namespace Vessora::Tallykeep::V2

@@ -1,0 +1,73 @@
+#pragma once
+// One group's point counter: plus and minus buttons that step once per tap (on release) and,
+// after a press held longer than a second, vibrate once and step every frame; and a text
+// field for typing the points, whose bounds apply while typing.
+//
+//   auto& counter = column.AddComponent<ScoreController>(&pointsField, "sounds/click.wav", "sounds/click.wav");
+//   plus.OnPress([&] { counter.OnButtonAddDown(); });   // likewise OnHeld / OnRelease
+//   counter.StartScore(score);                           // edits this very Score
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "model/score.h"
+#include "platform/scene/component.h"
+#include "platform/services/device.h"
+#include "platform/ui/button.h"
+#include "platform/ui/text_field.h"
+
+namespace Vessora::Tallykeep::V2 {
+
+class ScoreController : public platform::Component {
+ public:
+  static constexpr float kHoldTime = 1.0f;
+
+  ScoreController(platform::TextField* pointsDisplay, std::string positiveClick, std::string negativeClick)
+      : _pointsDisplay(pointsDisplay), _positiveClick(std::move(positiveClick)), _negativeClick(std::move(negativeClick)) {}
+
+  void StartScore(std::shared_ptr<Score> score);
+  const std::shared_ptr<Score>& CurrentScore() const { return currentScore_; }
+  int MinimumPoints() const { return minimumPoints_; }
+  void SetMinimumPoints(int value) { minimumPoints_ = value; }
+  int MaximumPoints() const { return maximumPoints_; }
+  void SetMaximumPoints(int value) { maximumPoints_ = value; }
+
+  void OnButtonAddDown();
+  void OnButtonAddHeld();
+  void OnButtonAddUp();
+  void OnButtonRemoveDown();
+  void OnButtonRemoveHeld();
+  void OnButtonRemoveUp();
+  // Wires the six button reports to a plus and a minus button.
+  void Connect(platform::Button& plus, platform::Button& minus);
+
+  void OnPointsChanged(const std::string& value);
+  void OnEndEditPoints(const std::string& value);
+
+  void Awake() override;
+  void Update(float dt) override;
+  const char* TypeName() const override { return "ScoreController"; }
+
+ private:
+  void AddPoints();
+  void RemovePoints();
+  void Held(float& waitTime);
+  void ShowPoints();
+
+  platform::TextField* _pointsDisplay;
+  std::string _positiveClick;
+  std::string _negativeClick;
+  platform::Device* _audioSource = nullptr;
+  float _addWaitTime = kHoldTime;
+  float _removeWaitTime = kHoldTime;
+  bool _isTurbo = false;
+  std::shared_ptr<Score> currentScore_;
+  int minimumPoints_ = 0;
+  int maximumPoints_ = 0;
+};
+
+// The text as a 32-bit integer: optional blanks, an optional sign, decimal digits; nullopt for
+// anything else, a number beyond 32 bits included.
+std::optional<int> ParsePoints(const std::string& text);
+
+}  // namespace Vessora::Tallykeep::V2

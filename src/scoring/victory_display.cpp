@@ -1,0 +1,33 @@
+#include "scoring/victory_display.h"
+
+#include "platform/scene/object.h"
+
+namespace Vessora::Tallykeep::V2 {
+
+void VictoryDisplay::SetVictories(Type type, int victories, int numberOfMatches) {
+  if (type == Type::BestOf && numberOfMatches < 6) {
+    SetStarsDisplay(victories, numberOfMatches);
+  } else {
+    SetTextDisplay(victories);
+  }
+}
+
+void VictoryDisplay::SetStarsDisplay(int victories, int numberOfMatches) {
+  _starsDisplay->InitStars(numberOfMatches);
+  _starsDisplay->SetVictories(victories);
+  SetStarsDecoration(true);
+}
+
+void VictoryDisplay::SetTextDisplay(int victories) {
+  std::string text = _textFormat;
+  if (auto at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, std::to_string(victories));
+  _textDisplay->SetText(text);
+  SetStarsDecoration(false);
+}
+
+void VictoryDisplay::SetStarsDecoration(bool value) {
+  _starsDisplay->GetObject().SetActive(value);
+  _textDisplay->GetObject().SetActive(!value);
+}
+
+}  // namespace Vessora::Tallykeep::V2

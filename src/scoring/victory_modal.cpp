@@ -1,0 +1,53 @@
+#include "scoring/victory_modal.h"
+
+#include "platform/scene/engine.h"
+#include "platform/tween/tween.h"
+#include "scoring/names_text.h"
+#include "scoring/score_info_display.h"
+
+namespace Vessora::Tallykeep::V2 {
+
+void VictoryModal::Awake() { _canvasGroup = GetObject().GetComponent<platform::PanelGroup>(); }
+
+void VictoryModal::ShowFinishMatch(int bestScore, const ScoreList& scores, const PlayersMap& players) {
+  ShowModal(bestScore, scores, players, false);
+}
+
+void VictoryModal::ShowFinishGame(int bestScore, const ScoreList& scores, const PlayersMap& players) {
+  ShowModal(bestScore, scores, players, true);
+}
+
+void VictoryModal::ShowModal(int bestScore, const ScoreList& scores, const PlayersMap& players, bool isGameEnding) {
+  parts_.finishGameButton->SetActive(isGameEnding);
+  parts_.finishMatchButton->SetActive(!isGameEnding);
+  for (const auto& score : scores) InstantiateScoreInfo(bestScore, players, *score);
+  _canvasGroup->SetBlocksInput(true);
+  FadeTo(*_canvasGroup, 1, kFade).OnComplete([group = _canvasGroup] { group->SetAcceptsInput(true); });
+}
+
+void VictoryModal::InstantiateScoreInfo(int bestScore, const PlayersMap& players, const Score& score) {
+  platform::Object& row = GetEngine().Instantiate(parts_.scoreInfoTemplate, *parts_.playersList, "ScoreInfo");
+  auto* info = row.GetComponent<ScoreInfoDisplay>();
+  info->SetPoints(std::to_string(score.points));
+  info->SetVictory(score.points == bestScore);
+  info->SetPlayer(JoinNames(players.at(score.player)));
+}
+
+void VictoryModal::FinishMatch() { Close(&VictoryModal::OnFinishMatch, false); }
+
+void VictoryModal::FinishGame() { Close(&VictoryModal::OnFinishGame, false); }
+
+void VictoryModal::Cancel() { Close(&VictoryModal::OnCancel, true); }
+
+void VictoryModal::Close(Action VictoryModal::*callback, bool removeRows) {
+  _canvasGroup->SetAcceptsInput(false);
+  FadeTo(*_canvasGroup, 0, kFade).OnComplete([this, callback, removeRows] {
+    _canvasGroup->SetBlocksInput(false);
+    if (removeRows)
+      for (auto* row : parts_.playersList->GetComponentsInChildren<ScoreInfoDisplay>()) GetEngine().Destroy(row->GetObject());
+    Action run = this->*callback;
+    if (run) run();
+  });
+}
+
+}  // namespace Vessora::Tallykeep::V2
