@@ -52,8 +52,7 @@ void BasicModal::Close(const Action& then) {
   });
 }
 
-BasicModal& MakeBasicModal(Object& parent, const std::string& name, const std::string& confirmCaption,
-                           const std::string& cancelCaption) {
+ModalFrame BuildModalFrame(Object& parent, const std::string& name) {
   Object& root = parent.AddChild(name);
   root.Transform().Stretch();
   kit::FadeGroup(root, false);
@@ -64,25 +63,37 @@ BasicModal& MakeBasicModal(Object& parent, const std::string& name, const std::s
   card.GetObject().Transform().Place({0.5f, 0.5f}, {0, 0}, {620, 560});
   auto& title = kit::Text(card.GetObject(), "Title", "", kit::kTitle, kit::kFeltDark);
   title.SetBold(true);
+  title.SetShrinkToFit(24);
   title.GetObject().Transform().StretchWidth(0, 36, 70, 36);
   auto& description = kit::Text(card.GetObject(), "Description", "", kit::kBody, kit::kInk);
+  description.SetShrinkToFit(18);
   description.GetObject().Transform().SetAnchors({0, 0}, {1, 1});
   description.GetObject().Transform().SetPivot({0.5f, 0});
   description.GetObject().Transform().SetAnchoredPosition({0, 120});
   description.GetObject().Transform().SetSizeDelta({-72, -270});
+  return {&root, &card.GetObject(), &title, &description};
+}
 
-  auto& modal = root.AddComponent<BasicModal>(&title, &description);
+void AddModalButtons(const ModalFrame& frame, BasicModal& modal, const std::string& confirmCaption,
+                     const std::string& cancelCaption) {
   bool twoButtons = !cancelCaption.empty();
-  auto& confirm = kit::TextButton(card.GetObject(), "Confirm", confirmCaption);
+  auto& confirm = kit::TextButton(*frame.card, "Confirm", confirmCaption);
   confirm.GetObject().Transform().Place({twoButtons ? 0.75f : 0.5f, 1}, {0, -36}, {twoButtons ? 250.0f : 360.0f, 96});
   confirm.GetObject().Transform().SetPivot({0.5f, 1});
   confirm.OnClick([&modal] { modal.Confirm(); });
   if (twoButtons) {
-    auto& cancel = kit::TextButton(card.GetObject(), "Cancel", cancelCaption, kit::ButtonStyle::Secondary);
+    auto& cancel = kit::TextButton(*frame.card, "Cancel", cancelCaption, kit::ButtonStyle::Secondary);
     cancel.GetObject().Transform().Place({0.25f, 1}, {0, -36}, {250, 96});
     cancel.GetObject().Transform().SetPivot({0.5f, 1});
     cancel.OnClick([&modal] { modal.Cancel(); });
   }
+}
+
+BasicModal& MakeBasicModal(Object& parent, const std::string& name, const std::string& confirmCaption,
+                           const std::string& cancelCaption) {
+  ModalFrame frame = BuildModalFrame(parent, name);
+  auto& modal = frame.root->AddComponent<BasicModal>(frame.title, frame.description);
+  AddModalButtons(frame, modal, confirmCaption, cancelCaption);
   return modal;
 }
 

@@ -50,6 +50,19 @@ class BasicModal : public platform::Component {
   Action _onCancel;
 };
 
+// The layout of a dialog before its component is added: a dimmer over the screen and a card
+// with the title and the description.
+struct ModalFrame {
+  platform::Object* root;
+  platform::Object* card;
+  platform::Label* title;
+  platform::Label* description;
+};
+ModalFrame BuildModalFrame(platform::Object& parent, const std::string& name);
+// Adds "Confirm" and, when `cancelCaption` is not empty, "Cancel" at the bottom of the card.
+void AddModalButtons(const ModalFrame& frame, BasicModal& modal, const std::string& confirmCaption,
+                     const std::string& cancelCaption);
+
 // Builds a hidden dialog as the last child of `parent`: a dimmer over the screen, a card
 // with the title, the description and the buttons ("Confirm" and, when `cancelCaption` is not
 // empty, "Cancel" objects). The dialog's root object is named `name`.

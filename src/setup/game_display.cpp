@@ -1,0 +1,37 @@
+#include "setup/game_display.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "core/game_manager.h"
+#include "platform/scene/engine.h"
+#include "platform/ui/picture.h"
+#include "setup/sounds.h"
+
+namespace Vessora::Tallykeep::V2 {
+
+void GameDisplay::Awake() {
+  TaskBar* taskBar = FindTaskBar();
+  if (!taskBar) return;
+  taskBar->SetTitle("Modo de jogo");
+  taskBar->SetOnReturnAction(&GameDisplay::LoadMainScene);
+}
+
+void GameDisplay::Start() {
+  auto& core = GameManager::Instance();
+  GameData data = core.GetCurrentGameData().value();
+  std::string title = core.CurrentDisplayName();
+  std::transform(title.begin(), title.end(), title.begin(), [](unsigned char c) { return std::toupper(c); });
+  _gameTitleDisplay->SetText(title);
+  _gameIconDisplay->SetPicture(platform::Picture::FromAsset(data.Icon()));
+  _gameIconDisplay->SetNativeSize();
+}
+
+void GameDisplay::LoadTypePlayersScene() {
+  sounds::Play(sounds::kNext);
+  GetEngine().LoadScreen("TypePlayers");
+}
+
+void GameDisplay::LoadMainScene() { platform::Engine::Current().LoadScreen("Main"); }
+
+}  // namespace Vessora::Tallykeep::V2

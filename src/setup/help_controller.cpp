@@ -1,0 +1,43 @@
+#include "setup/help_controller.h"
+
+#include "core/game_manager.h"
+#include "platform/scene/engine.h"
+#include "setup/play_screen_name.h"
+#include "setup/sounds.h"
+
+namespace Vessora::Tallykeep::V2 {
+
+void HelpController::Awake() {
+  _loadStateModal->SetOnCancel([this] { NewGame(); });
+  _loadStateModal->SetOnConfirm([this] { LoadGame(); });
+}
+
+void HelpController::Start() { GameManager::Instance().SetCurrentGambling(nullptr); }
+
+void HelpController::StartGame() {
+  auto& core = GameManager::Instance();
+  core.LoadState();
+  if (!core.CurrentGambling()) {
+    NewGame();
+    return;
+  }
+  _loadStateModal->SetDescription(FormatOne(_modalDescription, core.CurrentDisplayName()));
+  _loadStateModal->Show();
+}
+
+void HelpController::LoadGame() {
+  sounds::Play(sounds::kClick);
+  auto& core = GameManager::Instance();
+  core.DeleteState();
+  const auto& gambling = *core.CurrentGambling();
+  std::string screen = PlayScreenName(gambling.NumberOfPlayers(), gambling.TypePlayers());
+  core.LogEventGA("No Jogo", "Voltar ao Jogo", std::nullopt);
+  GetEngine().LoadScreen(screen);
+}
+
+void HelpController::NewGame() {
+  sounds::Play(sounds::kClick);
+  GetEngine().LoadScreen("Main");
+}
+
+}  // namespace Vessora::Tallykeep::V2

@@ -1,0 +1,15 @@
+#pragma once
+// The play screen for a table: "PlayG1" to "PlayG4" by the number of scoring columns, and
+// "PlayGN" for more than four.
+#include <string>
+
+#include "model/game.h"
+
+namespace Vessora::Tallykeep::V2 {
+
+std::string PlayScreenName(int numberOfPlayers, TypePlayers grouping);
+
+// `format` with its "{0}" replaced by `value`.
+std::string FormatOne(const std::string& format, const std::string& value);
+
+}  // namespace Vessora::Tallykeep::V2

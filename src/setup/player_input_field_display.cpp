@@ -1,0 +1,22 @@
+#include "setup/player_input_field_display.h"
+
+#include "platform/scene/object.h"
+#include "setup/play_screen_name.h"
+
+namespace Vessora::Tallykeep::V2 {
+
+void PlayerInputFieldDisplay::SetIndex(int index) {
+  std::string number = std::to_string(index + 1);
+  _groupTitleDisplay->SetText(FormatOne(_groupTitleFormat, number));
+  for (size_t member = 0; member < _playerNames.size(); ++member)
+    _playerNames[member]->GetObject().SetName("Nome " + number + "." + std::to_string(member + 1));
+  _index = index;
+}
+
+std::vector<std::string> PlayerInputFieldDisplay::Names() const {
+  std::vector<std::string> names;
+  for (const auto* field : _playerNames) names.push_back(field->Text());
+  return names;
+}
+
+}  // namespace Vessora::Tallykeep::V2

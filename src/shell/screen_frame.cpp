@@ -1,0 +1,27 @@
+#include "shell/screen_frame.h"
+
+#include "core/analytics_tracker.h"
+#include "shell/task_bar_template.h"
+
+namespace Vessora::Tallykeep::V2 {
+
+using namespace platform;
+
+Object& BeginScreen(Object& root, Color backdrop) {
+  AddAppCore(root);
+  kit::Backdrop(root, backdrop);
+  Object& content = root.AddChild("Content");
+  content.Transform().SetAnchors({0, 0}, {1, 1});
+  content.Transform().SetPivot({0.5f, 1});
+  content.Transform().SetSizeDelta({0, -kTaskBarHeight});
+  return content;
+}
+
+Object& AddEmblem(Object& parent, float top, float size) {
+  auto& emblem = kit::Panel(parent, "Emblem", kit::kFelt, size * 0.22f);
+  emblem.GetObject().Transform().Place({0.5f, 0}, {0, top}, {size, size});
+  kit::Text(emblem.GetObject(), "Suit", "♣", size * 0.68f, kit::kGold).GetObject().Transform().Stretch();
+  return emblem.GetObject();
+}
+
+}  // namespace Vessora::Tallykeep::V2

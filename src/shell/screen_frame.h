@@ -1,0 +1,19 @@
+#pragma once
+// What every screen after the loading screen starts with: its backdrop, the app core and
+// analytics objects (the first of each survives, later ones remove themselves) and a content area under
+// the task bar.
+//
+//   Object& content = BeginScreen(root);
+//   ... build into content ...
+//   MakeTaskBar(root);
+#include "platform/scene/object.h"
+#include "shell/design_kit.h"
+
+namespace Vessora::Tallykeep::V2 {
+
+platform::Object& BeginScreen(platform::Object& root, platform::Color backdrop = kit::kPaper);
+
+// The app's emblem, a gold club on a felt tile, centred `top` units below the parent's top.
+platform::Object& AddEmblem(platform::Object& parent, float top, float size);
+
+}  // namespace Vessora::Tallykeep::V2
