@@ -1,12 +1,16 @@
 #include "app/registry/screen_registry.h"
 
+#include "scoring/scoring_screens.h"
 #include "setup/setup_screens.h"
 #include "shell/shell_screens.h"
+#include "startup/startup_screens.h"
 
 namespace Vessora::Tallykeep::V2 {
 
 void RegisterScreens(platform::ScreenRegistry& registry) {
   // Each subsystem adds its screens here as it lands.
+  RegisterStartupScreens(registry);
+  RegisterScoringScreens(registry);
   RegisterShellScreens(registry);
   RegisterSetupScreens(registry);
   (void)registry;
