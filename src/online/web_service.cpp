@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "core/game_manager.h"
+#include "online/placeholder.h"
 #include "platform/core/log.h"
 #include "platform/data/settings.h"
 #include "platform/net/url_escape.h"
@@ -110,9 +111,7 @@ Routine RunServiceRequest(ServiceRequest request, ReplyHandlers handlers) {
 }
 
 std::string ResourceWithId(std::string_view pattern, std::string_view id) {
-  std::string resource(pattern);
-  if (auto slot = resource.find("{0}"); slot != std::string::npos) resource.replace(slot, 3, EscapeDataString(id));
-  return resource;
+  return FillPlaceholder(pattern, EscapeDataString(id));
 }
 
 std::string WithoutUserToken(std::string_view body) {

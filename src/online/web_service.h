@@ -1,11 +1,9 @@
 #pragma once
 // Requests to the maker's web service and the reading of their replies.
 //
-//   Routine AuthenticateController::Authenticate() {
-//     co_await RunServiceRequest({"POST", AuthenticateResource, FormEncode(fields), false},
-//                                {.completed = [this] { AcceptInput(true); },
-//                                 .succeeded = [this](const std::string& body) { AuthenticateResponse(body); }});
-//   }
+//   StartRoutine(RunServiceRequest({"POST", AuthenticateResource, FormEncode(fields), false},
+//                                  {.completed = [this] { _canvasGroup->SetAcceptsInput(true); },
+//                                   .succeeded = [this](const std::string& body) { AuthenticateResponse(body); }}));
 //
 // Contract:
 // - The address is GameManager's VessoraRequestUrl followed directly by the resource path.
@@ -43,9 +41,9 @@ struct ServiceRequest {
 };
 
 struct ReplyHandlers {
-  std::function<void()> completed;
-  std::function<void(const std::string& body)> succeeded;
-  std::function<void()> refused;
+  std::function<void()> completed = nullptr;
+  std::function<void(const std::string& body)> succeeded = nullptr;
+  std::function<void()> refused = nullptr;
 };
 
 // Signed in means a token is stored.

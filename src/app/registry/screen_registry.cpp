@@ -1,5 +1,6 @@
 #include "app/registry/screen_registry.h"
 
+#include "online/online_screens.h"
 #include "scoring/scoring_screens.h"
 #include "setup/setup_screens.h"
 #include "shell/shell_screens.h"
@@ -12,6 +13,7 @@ void RegisterScreens(platform::ScreenRegistry& registry) {
   RegisterStartupScreens(registry);
   RegisterScoringScreens(registry);
   RegisterShellScreens(registry);
+  RegisterOnlineScreens(registry);
   RegisterSetupScreens(registry);
   (void)registry;
 }

@@ -1,0 +1,78 @@
+#include "online/sign_up_controller.h"
+
+#include "core/game_manager.h"
+#include "online/upper_text.h"
+#include "online/welcome.h"
+#include "platform/core/log.h"
+#include "platform/data/settings.h"
+#include "platform/scene/engine.h"
+
+namespace Vessora::Tallykeep::V2 {
+
+using namespace platform;
+
+namespace {
+
+void StoreIfText(const JsonValue& object, const char* key, const char* storedKey) {
+  if (auto value = object.GetString(key)) Settings::SetString(storedKey, *value);
+}
+
+}  // namespace
+
+void SignUpController::Awake() {
+  GameManager::Instance().InitTaskBar("Cadastre-se", LoadMainScene);
+}
+
+void SignUpController::LoadMainScene() { LoadMainScreen(); }
+
+void SignUpController::SignUpWithFacebook() {
+  GameManager::Instance().LogEventGA("Cadastre-se", "Entrar com Facebook", std::nullopt);
+  GameManager::Instance().Social().LogInWithReadPermissions(
+      {"public_profile", "email", "user_birthday"},
+      [this](const SocialLoginResult& result) { AuthCallback(&result); });
+}
+
+void SignUpController::AuthCallback(const SocialLoginResult* result) {
+  if (!result) {
+    Log::Info("Null Response\n");
+    return;
+  }
+  if (!result->error.empty()) {
+    Log::Info("Error - Check log for details");
+    Log::Info("Error Response:\n" + result->error);
+  } else if (result->cancelled) {
+    Log::Info("Cancelled - Check log for details");
+    Log::Info("Cancelled Response:\n" + result->rawResult);
+  } else if (result->rawResult.empty()) {
+    Log::Info("Empty Response\n");
+  } else {
+    // The client's raw result never holds the access token.
+    Log::Info("Success - Check log for details");
+    Log::Info("Success Response:\n" + result->rawResult);
+  }
+  auto& social = GameManager::Instance().Social();
+  if (!social.IsLoggedIn()) return;
+  // The reply may come after this screen has gone; it is then dropped.
+  social.GraphGet(ProfileQuery, [self = Weak()](const SocialGraphResult& reply) {
+    if (auto alive = self.lock()) static_cast<SignUpController*>(alive.get())->ApiCallback(reply);
+  });
+}
+
+void SignUpController::ApiCallback(const SocialGraphResult& result) {
+  if (!result.dictionary || !result.dictionary->IsObject()) return;
+  const JsonValue& profile = *result.dictionary;
+  StoreIfText(profile, "name", "Name");
+  StoreIfText(profile, "email", "Email");
+  if (auto gender = profile.GetString("gender")) Settings::SetString("Gender", online::UpperText(*gender));
+  if (auto picture = profile.Get("picture"))
+    if (auto data = picture->Get("data")) StoreIfText(*data, "url", "Picture");
+  Engine::Current().LoadScreen("User");
+}
+
+void SignUpController::LoadUserScene() {
+  GameManager::Instance().LogEventGA("Cadastre-se", "Cadastro Manual", "Iniciou");
+  for (const char* key : {"Name", "Email", "Gender"}) Settings::DeleteKey(key);
+  Engine::Current().LoadScreen("User");
+}
+
+}  // namespace Vessora::Tallykeep::V2

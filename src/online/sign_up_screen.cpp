@@ -1,0 +1,30 @@
+#include "core/analytics_tracker.h"
+#include "online/form_design.h"
+#include "online/online_screens.h"
+#include "online/sign_up_controller.h"
+#include "shell/task_bar_template.h"
+
+namespace Vessora::Tallykeep::V2 {
+
+using namespace platform;
+
+void BuildSignUpScreen(Object& root) {
+  AddAppCore(root);
+  Object& area = form::FormArea(root, "SignUp");
+  float top = form::Heading(area, "Crie sua conta", "Salve os pontos dos seus jogos e veja seu histórico em qualquer lugar.",
+                            kTaskBarHeight + 90);
+  auto& facebook = form::WideButton(area, "Facebook", "ENTRAR COM FACEBOOK", top + 40);
+  facebook.GetObject().GetComponent<Image>()->SetColor(Color::Hex(0x3B5998));
+  auto& orLine = kit::Text(area, "Or", "ou", kit::kBody, kit::kMuted);
+  orLine.GetObject().Transform().Place({0.5f, 0}, {0, top + 160}, {form::kWidth, 60});
+  auto& manual = form::WideButton(area, "Manual", "CADASTRAR COM E-MAIL", top + 240, kit::ButtonStyle::Secondary);
+  auto& hint = kit::Text(area, "Hint", "Pelo Facebook, seu nome e e-mail já vêm preenchidos; você só escolhe uma senha.",
+                         kit::kSmall, kit::kMuted);
+  hint.GetObject().Transform().Place({0.5f, 0}, {0, top + 380}, {form::kWidth, 100});
+  MakeTaskBar(root);
+  auto& controller = area.AddComponent<SignUpController>();
+  facebook.OnClick([&controller] { controller.SignUpWithFacebook(); });
+  manual.OnClick([&controller] { controller.LoadUserScene(); });
+}
+
+}  // namespace Vessora::Tallykeep::V2

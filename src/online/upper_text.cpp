@@ -1,0 +1,21 @@
+#include "online/upper_text.h"
+
+namespace Vessora::Tallykeep::V2::online {
+
+std::string UpperText(std::string_view utf8) {
+  std::string out(utf8);
+  for (size_t i = 0; i < out.size(); ++i) {
+    auto c = static_cast<unsigned char>(out[i]);
+    if (c >= 'a' && c <= 'z') {
+      out[i] = char(c - 32);
+    } else if (c == 0xC3 && i + 1 < out.size()) {
+      // U+00E0..U+00FE lower-case letters (but not U+00F7 ÷) sit 0x20 above their capitals.
+      auto next = static_cast<unsigned char>(out[i + 1]);
+      if (next >= 0xA0 && next <= 0xBE && next != 0xB7) out[i + 1] = char(next - 0x20);
+      ++i;
+    }
+  }
+  return out;
+}
+
+}  // namespace Vessora::Tallykeep::V2::online
