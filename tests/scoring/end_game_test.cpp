@@ -1,0 +1,180 @@
+#include <filesystem>
+
+#include "core/app_config.h"
+#include "platform/core/log.h"
+#include "platform/data/settings.h"
+#include "platform/net/http_client.h"
+#include "scoring/end_game.h"
+#include "scoring_fixture.h"
+#include "support/local_http_server.h"
+
+namespace scoring_test {
+namespace {
+
+std::shared_ptr<Match> MatchOf(const std::vector<int>& points) {
+  auto match = std::make_shared<Match>();
+  match->SetTime("00:05:00");
+  for (size_t group = 0; group < points.size(); ++group)
+    match->Scores().push_back(std::make_shared<Score>(Score{static_cast<int>(group), points[group]}));
+  return match;
+}
+
+class EndGameTest : public ScoringTest {
+ protected:
+  // Opens "Trophy" on a finished record.
+  void Finish(std::shared_ptr<Gambling> game, const std::vector<std::vector<int>>& matches) {
+    for (const auto& points : matches) game->Matches().push_back(MatchOf(points));
+    core().SetCurrentGambling(std::move(game));
+    engine().LoadScreenNow("Trophy");
+    app.backend.Frame();
+  }
+  platform::Object& Winner() { return *engine().FindByName("Trophy")->Parent()->FindChild("Winner"); }
+  std::string WinnerText() { return Winner().GetComponent<platform::Label>()->Text(); }
+  std::string VictoriesText() { return engine().FindByName("Victories")->GetComponent<platform::Label>()->Text(); }
+};
+
+struct AnnouncementCase {
+  const char* name;
+  Game game;
+  Type type;
+  TypePlayers grouping;
+  std::vector<std::string> names;
+  std::vector<std::vector<int>> matches;
+  const char* winner;  // null: a tie
+  const char* victories;
+};
+
+class AnnouncementTest : public EndGameTest, public ::testing::WithParamInterface<AnnouncementCase> {};
+
+TEST_P(AnnouncementTest, NamesTheGroupWithMostWinsOrATie) {
+  const AnnouncementCase& c = GetParam();
+  Finish(NewGame(c.game, c.type, static_cast<int>(c.matches.size()), c.grouping, c.names), c.matches);
+  EXPECT_EQ(Winner().ActiveSelf(), c.winner != nullptr);
+  if (c.winner) EXPECT_EQ(WinnerText(), c.winner);
+  EXPECT_EQ(VictoriesText(), c.victories);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AnnouncementTest,
+    ::testing::Values(
+        AnnouncementCase{"DoublesTwoToOne", Game::Sueca, Type::BestOf, TypePlayers::Doubles, {"Ana", "Bia", "Caio", "Duda"},
+                         {{80, 40}, {30, 90}, {70, 50}}, "Ana e Bia\nganharam!", "2 vitórias"},
+        AnnouncementCase{"SingleOneWin", Game::Truco, Type::Running, TypePlayers::Single, {"Ana", "Bia"},
+                         {{12, 4}}, "Ana\nganhou!", "1 vitória"},
+        AnnouncementCase{"TieInWins", Game::Truco, Type::Running, TypePlayers::Single, {"Ana", "Bia", "Caio"},
+                         {{12, 4, 0}, {3, 12, 0}}, nullptr, "Empate!"},
+        AnnouncementCase{"LowestWins", Game::Cacheta, Type::Running, TypePlayers::Single, {"Ana", "Bia"},
+                         {{5, 40}, {60, 2}, {1, 30}}, "Ana\nganhou!", "2 vitórias"},
+        AnnouncementCase{"EveryMatchTied", Game::Truco, Type::Running, TypePlayers::Single, {"Ana", "Bia"},
+                         {{5, 5}, {7, 7}, {1, 1}}, nullptr, "Empate!"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EndGameTest, ReplayAfterDoublesOfFourReopensTheTwoColumnScreenWithAnEmptyMatchList) {
+  Finish(NewGame(Game::Sueca, Type::BestOf, 3, TypePlayers::Doubles, {"Ana", "Bia", "Caio", "Duda"}), {{80, 40}, {90, 10}});
+  platform::LogCapture log;
+  ASSERT_TRUE(driver().Tap("Replay").ok);
+  app.backend.Frame();
+  EXPECT_EQ(engine().CurrentScreenName(), "PlayG2");
+  EXPECT_EQ(gambling().Matches().size(), 1u);
+  EXPECT_EQ(gambling().Players().at(1), (std::vector<std::string>{"Caio", "Duda"}));
+  EXPECT_EQ(Title(), "Sueca");
+  EXPECT_TRUE(log.Contains("action \"Iniciou\", label \"Sueca\""));
+}
+
+TEST_F(EndGameTest, NewGameReportsAndOpensMain) {
+  Finish(NewGame(Game::Truco, Type::Running, 1, TypePlayers::Single, {"Ana", "Bia"}), {{12, 4}});
+  platform::LogCapture log;
+  ASSERT_TRUE(driver().Tap("NewGame").ok);
+  app.backend.Frame();
+  EXPECT_EQ(engine().CurrentScreenName(), "Main");
+  EXPECT_TRUE(log.Contains("category \"Fim de Jogo\", action \"Começar nova Partida\""));
+}
+
+TEST_F(EndGameTest, ShareSendsTheLabelsAsTheyStandAlsoTheHiddenNamesOfATie) {
+  Finish(NewGame(Game::Truco, Type::Running, 1, TypePlayers::Single, {"Ana", "Bia"}), {{6, 6}});
+  ASSERT_TRUE(driver().Tap("Share").ok);
+  auto& urls = app.backend.GetDevice().openedUrls;
+  ASSERT_EQ(urls.size(), 1u);
+  EXPECT_NE(urls[0].find(platform::FormEncode({{"title", EndGame::kShareTitle}})), std::string::npos);
+  EXPECT_NE(urls[0].find(platform::FormEncode({{"description", "Fim de jogo Empate!"}})), std::string::npos);
+}
+
+TEST_F(EndGameTest, FinishButtonReadsTerminarJogoOnlyForBuracoAndTranca) {
+  for (Game game : {Game::Buraco, Game::Tranca, Game::Bridge}) {
+    Play(NewGame(game, Type::Running, 1, TypePlayers::Doubles, {"Ana", "Bia", "Caio", "Duda"}));
+    const std::string caption = engine().FindByName("FinishGame")->FindChild("Caption")->GetComponent<platform::Label>()->Text();
+    EXPECT_EQ(caption, game == Game::Bridge ? "FINALIZAR JOGO" : "TERMINAR JOGO");
+  }
+}
+
+class UploadTest : public EndGameTest {
+ protected:
+  void SetUp() override {
+    server.Server().Post("/base/gambling.json", [](const httplib::Request&, httplib::Response& res) {
+      res.status = 201;
+      res.set_content("{\"ok\":true}", "application/json");
+    });
+    savedBase_ = AppConfig::Get("VessoraRequestUrl");
+    AppConfig::Override("VessoraRequestUrl", server.Url("/base"));
+    EndGameTest::SetUp();
+  }
+  void TearDown() override { AppConfig::Override("VessoraRequestUrl", savedBase_); }
+
+  // Plays a one-match game of Truco to its end.
+  void FinishOneMatchGame() {
+    Play(NewGame(Game::Truco, Type::Running, 1, TypePlayers::Single, {"Ana", "João"}));
+    EnterPoints({12, 7});
+    EndMatch();
+    ASSERT_TRUE(driver().Tap("FinishGame").ok);
+    Run(VictoryModal::kFade + 0.05);
+  }
+
+  std::vector<test_support::ReceivedRequest> Uploads() {
+    auto received = server.Received();
+    std::erase_if(received, [](const auto& r) { return r.target != "/base/gambling.json"; });
+    return received;
+  }
+
+  test_support::LocalHttpServer server;
+
+ private:
+  std::string savedBase_;
+};
+
+TEST_F(UploadTest, FinishingWhileSignedInUploadsTheRecordAndOpensTrophyAtOnce) {
+  platform::Settings::SetString("UserToken", "t0k-123");
+  platform::LogCapture log;
+  FinishOneMatchGame();
+  EXPECT_EQ(engine().CurrentScreenName(), "Trophy");
+  const std::string time = gambling().Matches().back()->Time().value();
+  for (int i = 0; i < 200 && !log.Contains("Gambling Response: "); ++i) {
+    platform::HttpClient::Shared().Poll(10);
+    app.backend.Frame();
+  }
+  // The task bar also fetches the signed-in user's profile.
+  auto received = Uploads();
+  ASSERT_EQ(received.size(), 1u);
+  EXPECT_EQ(received[0].method, "POST");
+  EXPECT_EQ(received[0].target, "/base/gambling.json");
+  EXPECT_EQ(received[0].body,
+            "{\"game\":\"truco\",\"type\":\"running\",\"num_matches\":1,\"type_players\":\"single\",\"num_players\":2,"
+            "\"players\":[\"Ana\",\"Jo\xC3\xA3o\"],\"matches\":[{\"time\":\"" + time +
+            "\",\"scores\":[{\"player\":0,\"points\":12},{\"player\":1,\"points\":7}]}]}");
+  EXPECT_EQ(received[0].headers.find("Content-Type")->second, "application/x-www-form-urlencoded");
+  EXPECT_EQ(received[0].headers.find("UserToken")->second, "t0k-123");
+  EXPECT_TRUE(log.Contains("Gambling Response: {\"ok\":true}"));
+  EXPECT_FALSE(std::filesystem::exists(platform::DataFolder::Path() / "GameState.dat"));
+}
+
+TEST_F(UploadTest, FinishingWhileSignedOutSendsNothing) {
+  FinishOneMatchGame();
+  EXPECT_EQ(engine().CurrentScreenName(), "Trophy");
+  for (int i = 0; i < 20; ++i) {
+    platform::HttpClient::Shared().Poll(5);
+    app.backend.Frame();
+  }
+  EXPECT_TRUE(Uploads().empty());
+}
+
+}  // namespace
+}  // namespace scoring_test
