@@ -109,6 +109,7 @@ Renderer::Renderer(SDL_Renderer* sdl) : sdl_(sdl) {
 }
 
 Renderer::~Renderer() {
+  for (auto& [radius, texture] : corners_) SDL_DestroyTexture(texture);
   UnregisterRenderer(sdl_);
   for (auto& [key, font] : fonts_) TTF_CloseFont(font);
 }
@@ -176,47 +177,47 @@ void Renderer::DrawObject(Object& object, float alpha, const Rect* clip) {
   if (clips) SetClip(clip);
 }
 
+SDL_Texture* Renderer::Corner(int radius) {
+  if (auto it = corners_.find(radius); it != corners_.end()) return it->second;
+  // A white quarter disc, its edge anti-aliased by pixel coverage; tinted when drawn.
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, radius, radius, 32, SDL_PIXELFORMAT_RGBA32);
+  auto* pixels = static_cast<uint8_t*>(surface->pixels);
+  for (int y = 0; y < radius; ++y)
+    for (int x = 0; x < radius; ++x) {
+      float dx = radius - x - 0.5f, dy = radius - y - 0.5f;
+      float coverage = std::clamp(radius - std::hypot(dx, dy) + 0.5f, 0.0f, 1.0f);
+      uint8_t* p = pixels + y * surface->pitch + x * 4;
+      p[0] = p[1] = p[2] = 255;
+      p[3] = uint8_t(std::lround(coverage * 255));
+    }
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(sdl_, surface);
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  SDL_FreeSurface(surface);
+  corners_[radius] = texture;
+  return texture;
+}
+
 void Renderer::FillRounded(const Rect& p, float radius, Color color) {
-  radius = std::min({radius, p.w / 2, p.h / 2});
-  if (radius < 1) {
-    SDL_FRect r{p.x, p.y, p.w, p.h};
-    SDL_SetRenderDrawColor(sdl_, color.r, color.g, color.b, color.a);
-    SDL_RenderFillRectF(sdl_, &r);
+  int x0 = int(std::lround(p.x)), y0 = int(std::lround(p.y));
+  int x1 = int(std::lround(p.x + p.w)), y1 = int(std::lround(p.y + p.h));
+  int w = x1 - x0, h = y1 - y0;
+  int r = int(std::lround(std::min({radius, w / 2.0f, h / 2.0f})));
+  SDL_SetRenderDrawColor(sdl_, color.r, color.g, color.b, color.a);
+  if (r < 1) {
+    SDL_Rect rect{x0, y0, w, h};
+    SDL_RenderFillRect(sdl_, &rect);
     return;
   }
-  // A fan over the rounded outline, with a one-pixel transparent rim for smooth edges.
-  constexpr int kSegments = 8;
-  static std::vector<SDL_FPoint> outline;  // reused: drawing allocates nothing once warm
-  outline.clear();
-  const float cx[4] = {p.x + p.w - radius, p.x + radius, p.x + radius, p.x + p.w - radius};
-  const float cy[4] = {p.y + radius, p.y + radius, p.y + p.h - radius, p.y + p.h - radius};
-  for (int corner = 0; corner < 4; ++corner)
-    for (int s = 0; s <= kSegments; ++s) {
-      float a = float(M_PI) / 2 * (corner + float(s) / kSegments);
-      outline.push_back({cx[corner] + std::cos(a) * radius, cy[corner] - std::sin(a) * radius});
-    }
-  SDL_Color solid{color.r, color.g, color.b, color.a};
-  SDL_Color clear{color.r, color.g, color.b, 0};
-  static std::vector<SDL_Vertex> vertices;
-  vertices.clear();
-  vertices.push_back({{p.x + p.w / 2, p.y + p.h / 2}, solid, {0, 0}});
-  size_t n = outline.size();
-  for (auto& pt : outline) vertices.push_back({pt, solid, {0, 0}});
-  for (size_t i = 0; i < n; ++i) {
-    int c = int(i) / (kSegments + 1);
-    float dx = outline[i].x - cx[c], dy = outline[i].y - cy[c];
-    float len = std::max(0.001f, std::hypot(dx, dy));
-    vertices.push_back({{outline[i].x + dx / len, outline[i].y + dy / len}, clear, {0, 0}});
-  }
-  static std::vector<int> indices;
-  indices.clear();
-  for (size_t i = 0; i < n; ++i) {
-    int a = int(1 + i), b = int(1 + (i + 1) % n);
-    indices.insert(indices.end(), {0, a, b});
-    int oa = int(1 + n + i), ob = int(1 + n + (i + 1) % n);
-    indices.insert(indices.end(), {a, oa, ob, a, ob, b});
-  }
-  SDL_RenderGeometry(sdl_, nullptr, vertices.data(), int(vertices.size()), indices.data(), int(indices.size()));
+  // Four corners and three bands: a handful of copies whatever the size.
+  SDL_Texture* corner = Corner(r);
+  SDL_SetTextureColorMod(corner, color.r, color.g, color.b);
+  SDL_SetTextureAlphaMod(corner, color.a);
+  const SDL_Rect corners[4] = {{x0, y0, r, r}, {x1 - r, y0, r, r}, {x0, y1 - r, r, r}, {x1 - r, y1 - r, r, r}};
+  const SDL_RendererFlip flips[4] = {SDL_FLIP_NONE, SDL_FLIP_HORIZONTAL, SDL_FLIP_VERTICAL,
+                                     SDL_RendererFlip(SDL_FLIP_HORIZONTAL | SDL_FLIP_VERTICAL)};
+  for (int i = 0; i < 4; ++i) SDL_RenderCopyEx(sdl_, corner, nullptr, &corners[i], 0, nullptr, flips[i]);
+  const SDL_Rect bands[3] = {{x0 + r, y0, w - 2 * r, h}, {x0, y0 + r, r, h - 2 * r}, {x1 - r, y0 + r, r, h - 2 * r}};
+  SDL_RenderFillRects(sdl_, bands, 3);
 }
 
 void Renderer::DrawImage(const Object& object, Image& image, float alpha) {

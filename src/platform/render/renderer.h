@@ -14,6 +14,7 @@
 #include "platform/core/geometry.h"
 
 struct SDL_Renderer;
+struct SDL_Texture;
 typedef struct _TTF_Font TTF_Font;
 
 namespace platform {
@@ -45,6 +46,7 @@ class Renderer {
   void DrawLabel(const Object& object, Label& label, float alpha, const Rect* clip);
   void DrawCaret(const Object& object, TextField& field, Label& label, float alpha);
   void FillRounded(const Rect& pixels, float radius, Color color);
+  SDL_Texture* Corner(int radius);
   Rect ToPixels(const Rect& design) const;
   void SetClip(const Rect* design);
 
@@ -52,6 +54,7 @@ class Renderer {
   float scale_ = 1;
   Vec2 offset_{};
   std::map<std::pair<int, bool>, TTF_Font*> fonts_;
+  std::map<int, SDL_Texture*> corners_;
 };
 
 }  // namespace platform
