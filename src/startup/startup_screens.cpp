@@ -1,0 +1,48 @@
+#include "startup/startup_screens.h"
+
+#include "core/app_config.h"
+#include "core/game_manager.h"
+#include "platform/ui/picture.h"
+#include "shell/design_kit.h"
+#include "shell/rotate.h"
+#include "startup/banners_modal.h"
+#include "startup/loading_controller.h"
+
+namespace Vessora::Tallykeep::V2 {
+
+using namespace platform;
+
+void BuildLoadingScreen(Object& root) {
+  root.Transform().Stretch();
+  // The screen starts transparent and fades in.
+  root.AddComponent<PanelGroup>(0.0f, true, true);
+  // The app core lives from the first screen on.
+  root.AddChild("GameManager").AddComponent<GameManager>();
+  kit::Backdrop(root, kit::kFelt);
+  kit::Panel(root, "Glow", Color::Hex(0x23795D), 260).GetObject().Transform().Place({0.5f, 0}, {0, 230}, {480, 480});
+
+  auto& logo = root.AddChild("Logo").AddComponent<Image>(kit::kCard, Picture::FromAsset("pictures/logo.svg"));
+  logo.SetPreserveAspect(true);
+  logo.GetObject().Transform().Place({0.5f, 0}, {0, 280}, {380, 380});
+
+  auto& name = kit::Text(root, "AppName", "Tallykeep", kit::kDisplay, kit::kPaper);
+  name.SetBold(true);
+  name.SetWrap(false);
+  name.GetObject().Transform().StretchWidth(0, 730, 150, kit::kMargin);
+  kit::Panel(root, "Accent", kit::kGold, 3).GetObject().Transform().Place({0.5f, 0}, {0, 896}, {120, 6});
+
+  auto& loader = root.AddChild("Loader").AddComponent<Image>(Color::Hex(0xFFFFFF, 0), Picture::FromAsset("pictures/loader.svg"));
+  loader.GetObject().Transform().Place({0.5f, 1}, {0, -150}, {104, 104});
+  // Clockwise on screen.
+  loader.GetObject().AddComponent<Rotate>(-240.0f, WhichWayToRotate::AroundZ);
+
+  BannersModal& modal = MakeBannersModal(root);
+  std::string appName = AppConfig::Get("BannerAppName");
+  root.AddComponent<LoadingController>(AppConfig::Get("BannerFeedUrl"),
+                                       appName.empty() ? LoadingController::kDefaultAppName : appName, &loader,
+                                       &modal);
+}
+
+void RegisterStartupScreens(ScreenRegistry& registry) { registry.Register("Loading", BuildLoadingScreen); }
+
+}  // namespace Vessora::Tallykeep::V2
