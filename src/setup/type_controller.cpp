@@ -8,11 +8,6 @@
 
 namespace Vessora::Tallykeep::V2 {
 
-namespace {
-// The controls of the panel that is not selected are drawn faded.
-constexpr float kIdleAlpha = 0.4f;
-}  // namespace
-
 void TypeController::Awake() {
   _toggle = GetObject().GetComponent<platform::Toggle>();
   _values = InitValues();
@@ -40,7 +35,6 @@ void TypeController::SelectType(bool value) {
 void TypeController::SetControlsLive(bool live) {
   _canvasGroup->SetAcceptsInput(live);
   _canvasGroup->SetBlocksInput(live);
-  _canvasGroup->SetAlpha(live ? 1.0f : kIdleAlpha);
 }
 
 void TypeController::WriteSelection() {

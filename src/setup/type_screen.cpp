@@ -56,7 +56,7 @@ void AddTypePanel(Object& content, ToggleGroup& group, Type type, const PanelTex
   auto& count = kit::Text(controls, "Count", "", kit::kTitle * 1.3f, kit::kFeltDark);
   count.SetBold(true);
   count.GetObject().Transform().Place({0.5f, 0}, {0, 0}, {240, 70});
-  auto& unit = kit::Text(controls, "Unit", "partidas", kit::kSmall, kit::kMuted);
+  auto& unit = kit::Text(controls, "Unit", "nº de partidas", kit::kSmall, kit::kMuted);
   unit.GetObject().Transform().Place({0.5f, 1}, {0, 0}, {240, 36});
 
   auto& toggle = panel.AddComponent<Toggle>(on);
