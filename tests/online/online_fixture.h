@@ -3,12 +3,17 @@
 // at it, analytics hits collected by the same server, and waiting for replies.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <optional>
+#include <tuple>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "core/analytics_tracker.h"
 #include "core/app_config.h"
+#include "online/online_screens.h"
 #include "platform/net/http_client.h"
 #include "support/local_http_server.h"
 #include "support/test_app.h"
@@ -65,8 +70,31 @@ class OnlineTest : public ::testing::Test {
     app.backend.Frames(2);
   }
 
+  // Loads `screen` with the online screens and a plain "Main" registered.
+  void Open(const std::string& screen);
+  bool Shows(const std::string& text) {
+    return RunUntil([&] { return app.driver.LabelShows(text); });
+  }
+  void Type(const std::string& field, const std::string& text) { ASSERT_TRUE(app.driver.Type(field, text).ok) << field; }
+  void Tap(const std::string& control) { ASSERT_TRUE(app.driver.Tap(control).ok) << control; }
+
   test_support::LocalHttpServer server;
   test_support::TestApp app;
 };
+
+inline void OnlineTest::Open(const std::string& screen) {
+  Vessora::Tallykeep::V2::RegisterOnlineScreens(app.engine().Screens());
+  app.Register("Main", [](platform::Object& root) { Vessora::Tallykeep::V2::AddAppCore(root); });
+  app.engine().LoadScreenNow(screen);
+  app.backend.Frames(2);
+}
+
+// Events compared without regard to the order in which their hits reached the server.
+inline std::vector<AnalyticsEvent> Sorted(std::vector<AnalyticsEvent> events) {
+  std::sort(events.begin(), events.end(), [](const AnalyticsEvent& a, const AnalyticsEvent& b) {
+    return std::tie(a.category, a.action, a.label) < std::tie(b.category, b.action, b.label);
+  });
+  return events;
+}
 
 }  // namespace online_test

@@ -1,0 +1,137 @@
+#include <atomic>
+#include <thread>
+
+#include "online_fixture.h"
+#include "platform/core/log.h"
+#include "platform/data/settings.h"
+#include "platform/scene/engine.h"
+#include "online/web_service.h"
+#include "platform/ui/text_field.h"
+#include "shell/basic_modal.h"
+
+using namespace Vessora::Tallykeep::V2;
+using online_test::AnalyticsEvent;
+using online_test::OnlineTest;
+using online_test::Sorted;
+
+namespace {
+
+const std::string kToken = "c0ffee" + std::string(58, 'a');
+
+class AuthenticateTest : public OnlineTest {
+ protected:
+  AuthenticateTest() {
+    server.Server().Post("/authenticate.json", [this](const httplib::Request&, httplib::Response& res) {
+      for (int i = 0; i < 500 && hold; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      std::lock_guard lock(replyMutex);
+      res.set_content(reply, "application/json");
+    });
+  }
+  void SetReply(std::string body) {
+    std::lock_guard lock(replyMutex);
+    reply = std::move(body);
+  }
+  // A fresh sign-in screen with the fields typed (an empty text is left untouched).
+  void Fill(const std::string& email, const std::string& password) {
+    if (app.engine().CurrentScreenName().empty()) {
+      Open("Authenticate");
+    } else {
+      app.engine().LoadScreen("Authenticate");
+      app.backend.Frames(2);
+    }
+    if (!email.empty()) Type("Email", email);
+    if (!password.empty()) Type("Password", password);
+  }
+  BasicModal& Alert() { return *app.engine().FindByName("AlertModal")->GetComponent<BasicModal>(); }
+
+  std::mutex replyMutex;
+  std::string reply;
+  // While set, the service holds its reply back (for a few seconds at most).
+  std::atomic<bool> hold{false};
+};
+
+}  // namespace
+
+TEST_F(AuthenticateTest, RequiredFieldsAreAskedForInOrderWithTheirEvents) {
+  struct Case {
+    std::string email, password, missing;
+    std::vector<AnalyticsEvent> events;
+  };
+  const Case cases[] = {
+      {"", "", "E-mail", {{"Login", "Clicou", "Entrar"}}},
+      {"", "segredo", "E-mail", {{"Login", "Clicou", "Entrar"}}},
+      {"ana@example.com", "", "Senha", {{"Login", "Clicou", "Entrar"}, {"Login", "Preencheu", "E-mail"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.email + "/" + c.password);
+    Fill(c.email, c.password);
+    size_t before = Events().size();
+    Tap("ENTRAR");
+    ASSERT_TRUE(Shows("Campo obrigatório"));
+    EXPECT_EQ(Alert().Description(), "Por favor, preencha o campo <color=black><b>" + c.missing + "</b></color>.");
+    FlushEvents(before + c.events.size());
+    auto events = Events();
+    EXPECT_EQ(Sorted({events.begin() + long(before), events.end()}), Sorted(c.events));
+  }
+  EXPECT_TRUE(ReceivedAt("/authenticate.json").empty());
+}
+
+TEST_F(AuthenticateTest, ASignInStoresTheTokenGreetsAndOpensMainWithoutLoggingTheToken) {
+  SetReply(R"({"message":"Login realizado com sucesso.","user_token":")" + kToken + R"("})");
+  hold = true;
+  platform::LogCapture log;
+  Fill(" ", "s3nh@ é");
+  Tap("ENTRAR");
+  Tap("ENTRAR");  // while the request waits the form takes no input
+  app.driver.Wait(0.2);
+  hold = false;
+  ASSERT_TRUE(Shows("Bem vindo!"));
+  EXPECT_EQ(Alert().Description(), "Agora você pode salvar os pontos dos seus jogos.");
+  auto sent = ReceivedAt("/authenticate.json");
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].body, "email=+&password=s3nh%40+%C3%A9");
+  EXPECT_EQ(sent[0].headers.count("UserToken"), 0u);
+  EXPECT_EQ(platform::Settings::GetString(kUserTokenKey), kToken);
+  FlushEvents(3);
+  EXPECT_EQ(Sorted(Events()),
+            Sorted({{"Login", "Clicou", "Entrar"}, {"Login", "Preencheu", "E-mail"}, {"Login", "Preencheu", "Senha"}}));
+  app.driver.Wait(0.2);
+  Tap("OK");
+  ASSERT_TRUE(RunUntil([&] { return app.engine().CurrentScreenName() == "Main"; }));
+  EXPECT_TRUE(log.Contains("Authenticate Response: "));
+  EXPECT_EQ(log.All().find(kToken), std::string::npos) << log.All();
+  EXPECT_EQ(log.All().find("s3nh"), std::string::npos);
+}
+
+TEST_F(AuthenticateTest, AReplyWithoutATokenTextShowsItsMessageAndStoresNothing) {
+  struct Case {
+    std::string body;
+    std::optional<std::string> shown;
+  };
+  const Case cases[] = {
+      {R"({"message":"E-mail ou senha incorretos."})", "E-mail ou senha incorretos."},
+      {R"({"user_token":null,"message":"Sessão encerrada."})", "Sessão encerrada."},
+      {R"({"user_token":12345,"message":"Número não vale."})", "Número não vale."},
+      {R"({"user_token":12345,"message":7})", ""},
+      {R"(["user_token"])", std::nullopt},
+      {"não é JSON", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.body);
+    SetReply(c.body);
+    Fill("ana@example.com", "errada");
+    platform::LogCapture log;
+    Tap("ENTRAR");
+    ASSERT_TRUE(RunUntil([&] { return log.Contains("Authenticate Response: "); }));
+    app.driver.Wait(0.3);
+    EXPECT_EQ(app.driver.LabelShows("Autenticação"), c.shown.has_value());
+    if (c.shown) EXPECT_EQ(Alert().Description(), *c.shown);
+    EXPECT_FALSE(platform::Settings::HasKey(kUserTokenKey));
+    if (c.shown) Tap("OK");
+    app.driver.Wait(0.3);
+    EXPECT_EQ(app.engine().CurrentScreenName(), "Authenticate");
+    // The form takes input again, with its texts kept for another try.
+    Type("Password", "!");
+    EXPECT_EQ(app.engine().FindByName("Password")->GetComponent<platform::TextField>()->Text(), "errada!");
+  }
+}
