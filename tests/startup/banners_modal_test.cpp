@@ -15,9 +15,6 @@ using namespace std::chrono_literals;
 using platform::Image;
 using Vessora::Tallykeep::V2::BannersModal;
 
-const DateTime kWindowStart = kNow.AddSeconds(-86400);
-const DateTime kWindowEnd = kNow.AddSeconds(86400);
-
 // A feed whose entry for this app is inside its window, with these banners.
 StartupHarness::FeedBuilder BannersFeed(std::vector<Banner> banners, std::string title = "Novidades da semana") {
   return [banners = std::move(banners), title](DateTime) {

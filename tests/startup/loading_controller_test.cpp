@@ -12,9 +12,6 @@ namespace {
 using platform::Settings;
 using Vessora::Tallykeep::V2::LoadingController;
 
-const DateTime kWindowStart = kNow.AddSeconds(-86400);
-const DateTime kWindowEnd = kNow.AddSeconds(86400);
-
 Entry Markwell(std::optional<DateTime> start, std::optional<DateTime> end, std::optional<std::string> title = "Novidades") {
   return Entry{"Markwell", start, end, std::move(title), {}};
 }

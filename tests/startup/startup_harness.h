@@ -32,6 +32,9 @@ namespace startup_test {
 using platform::DateTime;
 
 inline const DateTime kNow{2026, 12, 22, 20, 0, 0};
+// A window around kNow, a day either side.
+inline const DateTime kWindowStart = kNow.AddSeconds(-86400);
+inline const DateTime kWindowEnd = kNow.AddSeconds(86400);
 
 // "2026-12-22T20:00:04.0166667": the full precision of the date, as the parser reads it.
 std::string Iso(DateTime date);
