@@ -177,14 +177,17 @@ void Renderer::DrawObject(Object& object, float alpha, const Rect* clip) {
   if (clips) SetClip(clip);
 }
 
-SDL_Texture* Renderer::Corner(int radius) {
-  if (auto it = corners_.find(radius); it != corners_.end()) return it->second;
-  // A white quarter disc, its edge anti-aliased by pixel coverage; tinted when drawn.
+SDL_Texture* Renderer::Corner(int radius, int quadrant) {
+  auto key = std::make_pair(radius, quadrant);
+  if (auto it = corners_.find(key); it != corners_.end()) return it->second;
+  // A white quarter disc, its edge anti-aliased by pixel coverage; tinted when drawn. One
+  // texture per corner: flipped copies are drawn a pixel off by the software renderer.
+  bool right = quadrant & 1, bottom = quadrant & 2;
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, radius, radius, 32, SDL_PIXELFORMAT_RGBA32);
   auto* pixels = static_cast<uint8_t*>(surface->pixels);
   for (int y = 0; y < radius; ++y)
     for (int x = 0; x < radius; ++x) {
-      float dx = radius - x - 0.5f, dy = radius - y - 0.5f;
+      float dx = (right ? x + 0.5f : radius - x - 0.5f), dy = (bottom ? y + 0.5f : radius - y - 0.5f);
       float coverage = std::clamp(radius - std::hypot(dx, dy) + 0.5f, 0.0f, 1.0f);
       uint8_t* p = pixels + y * surface->pitch + x * 4;
       p[0] = p[1] = p[2] = 255;
@@ -193,7 +196,7 @@ SDL_Texture* Renderer::Corner(int radius) {
   SDL_Texture* texture = SDL_CreateTextureFromSurface(sdl_, surface);
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   SDL_FreeSurface(surface);
-  corners_[radius] = texture;
+  corners_[key] = texture;
   return texture;
 }
 
@@ -201,7 +204,8 @@ void Renderer::FillRounded(const Rect& p, float radius, Color color) {
   int x0 = int(std::lround(p.x)), y0 = int(std::lround(p.y));
   int x1 = int(std::lround(p.x + p.w)), y1 = int(std::lround(p.y + p.h));
   int w = x1 - x0, h = y1 - y0;
-  int r = int(std::lround(std::min({radius, w / 2.0f, h / 2.0f})));
+  // Whole pixels no larger than half a side, so the corners never overlap.
+  int r = std::min({int(std::lround(radius)), w / 2, h / 2});
   SDL_SetRenderDrawColor(sdl_, color.r, color.g, color.b, color.a);
   if (r < 1) {
     SDL_Rect rect{x0, y0, w, h};
@@ -209,15 +213,16 @@ void Renderer::FillRounded(const Rect& p, float radius, Color color) {
     return;
   }
   // Four corners and three bands: a handful of copies whatever the size.
-  SDL_Texture* corner = Corner(r);
-  SDL_SetTextureColorMod(corner, color.r, color.g, color.b);
-  SDL_SetTextureAlphaMod(corner, color.a);
   const SDL_Rect corners[4] = {{x0, y0, r, r}, {x1 - r, y0, r, r}, {x0, y1 - r, r, r}, {x1 - r, y1 - r, r, r}};
-  const SDL_RendererFlip flips[4] = {SDL_FLIP_NONE, SDL_FLIP_HORIZONTAL, SDL_FLIP_VERTICAL,
-                                     SDL_RendererFlip(SDL_FLIP_HORIZONTAL | SDL_FLIP_VERTICAL)};
-  for (int i = 0; i < 4; ++i) SDL_RenderCopyEx(sdl_, corner, nullptr, &corners[i], 0, nullptr, flips[i]);
+  for (int quadrant = 0; quadrant < 4; ++quadrant) {
+    SDL_Texture* corner = Corner(r, quadrant);
+    SDL_SetTextureColorMod(corner, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(corner, color.a);
+    SDL_RenderCopy(sdl_, corner, nullptr, &corners[quadrant]);
+  }
   const SDL_Rect bands[3] = {{x0 + r, y0, w - 2 * r, h}, {x0, y0 + r, r, h - 2 * r}, {x1 - r, y0 + r, r, h - 2 * r}};
-  SDL_RenderFillRects(sdl_, bands, 3);
+  for (const auto& band : bands)
+    if (band.w > 0 && band.h > 0) SDL_RenderFillRect(sdl_, &band);
 }
 
 void Renderer::DrawImage(const Object& object, Image& image, float alpha) {

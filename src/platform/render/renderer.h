@@ -46,7 +46,8 @@ class Renderer {
   void DrawLabel(const Object& object, Label& label, float alpha, const Rect* clip);
   void DrawCaret(const Object& object, TextField& field, Label& label, float alpha);
   void FillRounded(const Rect& pixels, float radius, Color color);
-  SDL_Texture* Corner(int radius);
+  // quadrant: bit 0 right, bit 1 bottom.
+  SDL_Texture* Corner(int radius, int quadrant);
   Rect ToPixels(const Rect& design) const;
   void SetClip(const Rect* design);
 
@@ -54,7 +55,7 @@ class Renderer {
   float scale_ = 1;
   Vec2 offset_{};
   std::map<std::pair<int, bool>, TTF_Font*> fonts_;
-  std::map<int, SDL_Texture*> corners_;
+  std::map<std::pair<int, int>, SDL_Texture*> corners_;
 };
 
 }  // namespace platform
