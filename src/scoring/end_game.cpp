@@ -7,7 +7,7 @@
 #include "platform/scene/engine.h"
 #include "platform/scene/object.h"
 #include "scoring/names_text.h"
-#include "scoring/scoring_screens.h"
+#include "setup/play_screen_name.h"
 
 using namespace Vessora::Tallykeep::V2;
 
@@ -48,7 +48,7 @@ void EndGame::NewGame() {
 void EndGame::Replay() {
   Gambling& gambling = *GameManager::Instance().CurrentGambling();
   gambling.SetMatches({});
-  GetEngine().LoadScreen(PlayScreenName(gambling));
+  GetEngine().LoadScreen(PlayScreenName(gambling.NumberOfPlayers(), gambling.TypePlayers()));
 }
 
 void EndGame::Share() {

@@ -5,6 +5,7 @@
 #include "online/web_service.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/object.h"
+#include "platform/tween/tween.h"
 
 namespace Vessora::Tallykeep::V2 {
 namespace {
@@ -105,5 +106,29 @@ void GamblingController::FinishGame() {
 void GamblingController::ShowExitModal() { _modalExit->Show(); }
 
 void GamblingController::LoadMainScene() { platform::Engine::Current().LoadScreen("Main"); }
+
+// The clock keeps running while the rules are shown.
+void GamblingController::ShowRules() {
+  GameManager::Instance().LogEventGA(kAnalyticsCategory, "Viu as Regras", DisplayName());
+  _canvasGroup->SetAcceptsInput(false);
+  platform::FadeTo(*_canvasGroup, 0, RulesDisplay::kFade).OnComplete([this] {
+    if (_taskBar) {
+      _taskBar->SetTitle("Regras");
+      _taskBar->SetOnReturnAction([this] { HideRules(); });
+    }
+    _canvasGroup->SetBlocksInput(false);
+    _rulesDisplay->Show(_gameData->Game());
+  });
+}
+
+void GamblingController::HideRules() {
+  _canvasGroup->SetBlocksInput(true);
+  platform::FadeTo(*_canvasGroup, 1, RulesDisplay::kFade).OnComplete([this] {
+    SetTitle(*_gambling, DisplayName());
+    if (_taskBar) _taskBar->SetOnReturnAction([this] { ShowExitModal(); });
+    _canvasGroup->SetAcceptsInput(true);
+    _rulesDisplay->Hide();
+  });
+}
 
 }  // namespace Vessora::Tallykeep::V2

@@ -12,6 +12,7 @@
 #include "model/game_data.h"
 #include "platform/scene/component.h"
 #include "platform/ui/panel_group.h"
+#include "setup/rules_display.h"
 #include "shell/basic_modal.h"
 #include "scoring/match_controller.h"
 #include "scoring/victory_controller.h"
@@ -21,8 +22,9 @@ namespace Vessora::Tallykeep::V2 {
 
 class GamblingController : public platform::Component {
  public:
-  GamblingController(platform::PanelGroup* canvasGroup, VictoryModal* modalPanel, BasicModal* modalExit)
-      : _canvasGroup(canvasGroup), _modalPanel(modalPanel), _modalExit(modalExit) {}
+  GamblingController(platform::PanelGroup* canvasGroup, RulesDisplay* rulesDisplay, VictoryModal* modalPanel,
+                     BasicModal* modalExit)
+      : _canvasGroup(canvasGroup), _rulesDisplay(rulesDisplay), _modalPanel(modalPanel), _modalExit(modalExit) {}
 
   void ShowModal();
   void CloseModal();
@@ -30,6 +32,8 @@ class GamblingController : public platform::Component {
   void FinishGame();
   void ShowExitModal();
   static void LoadMainScene();
+  void ShowRules();
+  void HideRules();
 
   int GetBestScore(bool isVictoryByLowest) const;
   void SetTitle(const Gambling& gambling, const std::string& title);
@@ -44,6 +48,7 @@ class GamblingController : public platform::Component {
   std::string DisplayName() const;
 
   platform::PanelGroup* _canvasGroup;
+  RulesDisplay* _rulesDisplay;
   VictoryModal* _modalPanel;
   BasicModal* _modalExit;
   MatchController* _matchController = nullptr;

@@ -16,6 +16,8 @@
 #include "scoring/screen_designs.h"
 #include "scoring/victory_controller.h"
 #include "scoring/victory_modal.h"
+#include "setup/rules_display.h"
+#include "setup/sounds.h"
 #include "shell/basic_modal.h"
 #include "shell/design_kit.h"
 #include "shell/screen_frame.h"
@@ -27,8 +29,6 @@ using namespace platform;
 
 namespace {
 
-constexpr const char* kPositiveClick = "sounds/click.wav";
-constexpr const char* kNegativeClick = "sounds/click.wav";
 constexpr const char* kVictoryFormat = "Vitórias: {0}";
 constexpr int kStars = 3;  // enough for a best of 5
 constexpr float kClockTop = 20, kClockHeight = 90;
@@ -122,7 +122,7 @@ VictoryDisplay& BuildGroup(Object& group, int index, const GroupSlot& slot, floa
   VictoryDisplay& victories = BuildVictoryDisplay(*slot.victories, namesAlign);
   slot.points->SetName("Points" + n);
   TextField& field = BuildPointsField(*slot.points, pointsSize);
-  auto& counter = group.AddComponent<ScoreController>(&field, kPositiveClick, kNegativeClick);
+  auto& counter = group.AddComponent<ScoreController>(&field, sounds::kPositive, sounds::kNegative);
   counter.Connect(*slot.plus->GetComponent<Button>(), *slot.minus->GetComponent<Button>());
   return victories;
 }
@@ -235,10 +235,8 @@ VictoryModal& BuildResultsModal(Object& root, int rows) {
   };
   auto& finishMatch = kit::TextButton(card.GetObject(), "FinishMatch", "CONFIRMAR PARTIDA");
   placeBottom(finishMatch, 148);
-  auto& finishGame = kit::TextButton(card.GetObject(), "FinishGame", "FINALIZAR JOGO");
-  finishGame.GetObject().GetComponent<Image>()->SetColor(kit::kGold);
+  auto& finishGame = GoldButton(card.GetObject(), "FinishGame", "FINALIZAR JOGO");
   auto* finishCaption = finishGame.GetObject().FindChild("Caption")->GetComponent<Label>();
-  finishCaption->SetColor(kit::kFeltDark);
   finishGame.GetObject().AddComponent<EndButtonTextSelector>(finishCaption);
   placeBottom(finishGame, 148);
   auto& back = kit::TextButton(card.GetObject(), "BackToMatch", "VOLTAR À PARTIDA", kit::ButtonStyle::Secondary);
@@ -269,6 +267,13 @@ void BuildClock(Object& play, Label*& clock) {
 
 }  // namespace
 
+Button& GoldButton(Object& parent, std::string name, std::string caption) {
+  auto& button = kit::TextButton(parent, std::move(name), std::move(caption));
+  button.GetObject().GetComponent<Image>()->SetColor(kit::kGold);
+  button.GetObject().FindChild("Caption")->GetComponent<Label>()->SetColor(kit::kFeltDark);
+  return button;
+}
+
 void BuildPlayScreen(Object& root, int groups) {
   Object& content = BeginScreen(root, kit::kFelt);
   Object& play = content.AddChild("Play");
@@ -286,19 +291,18 @@ void BuildPlayScreen(Object& root, int groups) {
   match.AddComponent<PlayerController>();
   std::vector<VictoryDisplay*> displays = groups <= 4 ? BuildColumns(match, groups) : BuildRows(match);
 
-  auto& end = kit::TextButton(play, "EndMatch", "ENCERRAR PARTIDA");
-  end.GetObject().GetComponent<Image>()->SetColor(kit::kGold);
-  end.GetObject().FindChild("Caption")->GetComponent<Label>()->SetColor(kit::kFeltDark);
+  auto& end = GoldButton(play, "EndMatch", "ENCERRAR PARTIDA");
   end.GetObject().Transform().Place({0.5f, 0}, {0, kEndButtonTop}, {560, kit::kButtonHeight});
 
   play.AddComponent<VictoryController>(std::move(displays));
 
+  RulesDisplay& rulesDisplay = MakeRulesPanel(root);
   MakeTaskBar(root);
   VictoryModal& results = BuildResultsModal(root, std::min(groups, kMaxGroups));
   BasicModal& exit = BuildExitModal(root);
-  auto& controller = play.AddComponent<GamblingController>(&playPanel, &results, &exit);
+  auto& controller = play.AddComponent<GamblingController>(&playPanel, &rulesDisplay, &results, &exit);
   end.OnClick([&controller] { controller.ShowModal(); });
-  (void)rules;
+  rules.OnClick([&controller] { controller.ShowRules(); });
 }
 
 }  // namespace Vessora::Tallykeep::V2

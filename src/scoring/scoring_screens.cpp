@@ -1,13 +1,10 @@
 #include "scoring/scoring_screens.h"
 
+#include <string>
+
 #include "scoring/screen_designs.h"
 
 namespace Vessora::Tallykeep::V2 {
-
-std::string PlayScreenName(const Gambling& gambling) {
-  const int groups = NumberOfGroups(gambling.NumberOfPlayers(), gambling.TypePlayers());
-  return "PlayG" + (groups <= 4 ? std::to_string(groups) : std::string("N"));
-}
 
 void RegisterScoringScreens(platform::ScreenRegistry& registry) {
   for (int groups = 1; groups <= 4; ++groups)

@@ -1,11 +1,16 @@
 #pragma once
 // The designs of the scoring screens, registered by scoring_screens.cpp.
+#include <string>
+
 #include "platform/scene/object.h"
+#include "platform/ui/button.h"
 
 namespace Vessora::Tallykeep::V2 {
 
 // A play screen with room for `groups` groups: columns up to 4, rows in a scroll beyond.
 void BuildPlayScreen(platform::Object& root, int groups);
 void BuildTrophy(platform::Object& root);
+// The design kit's text button in gold, for the step that moves the game on.
+platform::Button& GoldButton(platform::Object& parent, std::string name, std::string caption);
 
 }  // namespace Vessora::Tallykeep::V2

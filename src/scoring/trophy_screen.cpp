@@ -26,26 +26,19 @@ void BuildTrophy(Object& root) {
   points.GetObject().Transform().StretchWidth(0, 630, 80, kit::kMargin);
   auto& endGame = content.AddComponent<EndGame>(&names, &points);
 
-  struct Way {
-    const char* name;
-    const char* caption;
-    kit::ButtonStyle style;
-    void (EndGame::*handler)();
-  };
-  const Way kWays[] = {{"Replay", "JOGAR DE NOVO", kit::ButtonStyle::Primary, &EndGame::Replay},
-                       {"NewGame", "NOVO JOGO", kit::ButtonStyle::Secondary, &EndGame::NewGame},
-                       {"Share", "COMPARTILHAR", kit::ButtonStyle::Ghost, &EndGame::Share}};
-  float top = 780;
-  for (const Way& way : kWays) {
-    auto& button = kit::TextButton(content, way.name, way.caption, way.style);
+  auto place = [](Button& button, float top) {
     button.GetObject().Transform().Place({0.5f, 0}, {0, top}, {560, kit::kButtonHeight});
-    button.OnClick([&endGame, handler = way.handler] { (endGame.*handler)(); });
-    top += kit::kButtonHeight + 24;
-  }
-  auto& replay = *content.FindChild("Replay");
-  replay.GetComponent<Image>()->SetColor(kit::kGold);
-  replay.FindChild("Caption")->GetComponent<Label>()->SetColor(kit::kFeltDark);
-  content.FindChild("Share")->FindChild("Caption")->GetComponent<Label>()->SetColor(kit::kPaper);
+  };
+  auto& replay = GoldButton(content, "Replay", "JOGAR DE NOVO");
+  place(replay, 780);
+  replay.OnClick([&endGame] { endGame.Replay(); });
+  auto& newGame = kit::TextButton(content, "NewGame", "NOVO JOGO", kit::ButtonStyle::Secondary);
+  place(newGame, 900);
+  newGame.OnClick([&endGame] { endGame.NewGame(); });
+  auto& share = kit::TextButton(content, "Share", "COMPARTILHAR", kit::ButtonStyle::Ghost);
+  share.GetObject().FindChild("Caption")->GetComponent<Label>()->SetColor(kit::kPaper);
+  place(share, 1020);
+  share.OnClick([&endGame] { endGame.Share(); });
 
   MakeTaskBar(root);
 }

@@ -1,6 +1,7 @@
 #include "scoring/victory_display.h"
 
 #include "platform/scene/object.h"
+#include "setup/play_screen_name.h"
 
 namespace Vessora::Tallykeep::V2 {
 
@@ -19,9 +20,7 @@ void VictoryDisplay::SetStarsDisplay(int victories, int numberOfMatches) {
 }
 
 void VictoryDisplay::SetTextDisplay(int victories) {
-  std::string text = _textFormat;
-  if (auto at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, std::to_string(victories));
-  _textDisplay->SetText(text);
+  _textDisplay->SetText(FormatOne(_textFormat, std::to_string(victories)));
   SetStarsDecoration(false);
 }
 

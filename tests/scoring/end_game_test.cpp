@@ -19,7 +19,7 @@ std::shared_ptr<Match> MatchOf(const std::vector<int>& points) {
   return match;
 }
 
-class EndGameTest : public ScoringTest {
+class ScoringEndGameTest : public ScoringTest {
  protected:
   // Opens "Trophy" on a finished record.
   void Finish(std::shared_ptr<Gambling> game, const std::vector<std::vector<int>>& matches) {
@@ -44,9 +44,9 @@ struct AnnouncementCase {
   const char* victories;
 };
 
-class AnnouncementTest : public EndGameTest, public ::testing::WithParamInterface<AnnouncementCase> {};
+class ScoringAnnouncementTest : public ScoringEndGameTest, public ::testing::WithParamInterface<AnnouncementCase> {};
 
-TEST_P(AnnouncementTest, NamesTheGroupWithMostWinsOrATie) {
+TEST_P(ScoringAnnouncementTest, NamesTheGroupWithMostWinsOrATie) {
   const AnnouncementCase& c = GetParam();
   Finish(NewGame(c.game, c.type, static_cast<int>(c.matches.size()), c.grouping, c.names), c.matches);
   EXPECT_EQ(Winner().ActiveSelf(), c.winner != nullptr);
@@ -55,7 +55,7 @@ TEST_P(AnnouncementTest, NamesTheGroupWithMostWinsOrATie) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, AnnouncementTest,
+    Cases, ScoringAnnouncementTest,
     ::testing::Values(
         AnnouncementCase{"DoublesTwoToOne", Game::Sueca, Type::BestOf, TypePlayers::Doubles, {"Ana", "Bia", "Caio", "Duda"},
                          {{80, 40}, {30, 90}, {70, 50}}, "Ana e Bia\nganharam!", "2 vitórias"},
@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
                          {{5, 5}, {7, 7}, {1, 1}}, nullptr, "Empate!"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(EndGameTest, ReplayAfterDoublesOfFourReopensTheTwoColumnScreenWithAnEmptyMatchList) {
+TEST_F(ScoringEndGameTest, ReplayAfterDoublesOfFourReopensTheTwoColumnScreenWithAnEmptyMatchList) {
   Finish(NewGame(Game::Sueca, Type::BestOf, 3, TypePlayers::Doubles, {"Ana", "Bia", "Caio", "Duda"}), {{80, 40}, {90, 10}});
   platform::LogCapture log;
   ASSERT_TRUE(driver().Tap("Replay").ok);
@@ -81,7 +81,7 @@ TEST_F(EndGameTest, ReplayAfterDoublesOfFourReopensTheTwoColumnScreenWithAnEmpty
   EXPECT_TRUE(log.Contains("action \"Iniciou\", label \"Sueca\""));
 }
 
-TEST_F(EndGameTest, NewGameReportsAndOpensMain) {
+TEST_F(ScoringEndGameTest, NewGameReportsAndOpensMain) {
   Finish(NewGame(Game::Truco, Type::Running, 1, TypePlayers::Single, {"Ana", "Bia"}), {{12, 4}});
   platform::LogCapture log;
   ASSERT_TRUE(driver().Tap("NewGame").ok);
@@ -90,7 +90,7 @@ TEST_F(EndGameTest, NewGameReportsAndOpensMain) {
   EXPECT_TRUE(log.Contains("category \"Fim de Jogo\", action \"Começar nova Partida\""));
 }
 
-TEST_F(EndGameTest, ShareSendsTheLabelsAsTheyStandAlsoTheHiddenNamesOfATie) {
+TEST_F(ScoringEndGameTest, ShareSendsTheLabelsAsTheyStandAlsoTheHiddenNamesOfATie) {
   Finish(NewGame(Game::Truco, Type::Running, 1, TypePlayers::Single, {"Ana", "Bia"}), {{6, 6}});
   ASSERT_TRUE(driver().Tap("Share").ok);
   auto& urls = app.backend.GetDevice().openedUrls;
@@ -99,7 +99,7 @@ TEST_F(EndGameTest, ShareSendsTheLabelsAsTheyStandAlsoTheHiddenNamesOfATie) {
   EXPECT_NE(urls[0].find(platform::FormEncode({{"description", "Fim de jogo Empate!"}})), std::string::npos);
 }
 
-TEST_F(EndGameTest, FinishButtonReadsTerminarJogoOnlyForBuracoAndTranca) {
+TEST_F(ScoringEndGameTest, FinishButtonReadsTerminarJogoOnlyForBuracoAndTranca) {
   for (Game game : {Game::Buraco, Game::Tranca, Game::Bridge}) {
     Play(NewGame(game, Type::Running, 1, TypePlayers::Doubles, {"Ana", "Bia", "Caio", "Duda"}));
     const std::string caption = engine().FindByName("FinishGame")->FindChild("Caption")->GetComponent<platform::Label>()->Text();
@@ -107,7 +107,7 @@ TEST_F(EndGameTest, FinishButtonReadsTerminarJogoOnlyForBuracoAndTranca) {
   }
 }
 
-class UploadTest : public EndGameTest {
+class ScoringUploadTest : public ScoringEndGameTest {
  protected:
   void SetUp() override {
     server.Server().Post("/base/gambling.json", [](const httplib::Request&, httplib::Response& res) {
@@ -116,7 +116,7 @@ class UploadTest : public EndGameTest {
     });
     savedBase_ = AppConfig::Get("VessoraRequestUrl");
     AppConfig::Override("VessoraRequestUrl", server.Url("/base"));
-    EndGameTest::SetUp();
+    ScoringEndGameTest::SetUp();
   }
   void TearDown() override { AppConfig::Override("VessoraRequestUrl", savedBase_); }
 
@@ -141,7 +141,7 @@ class UploadTest : public EndGameTest {
   std::string savedBase_;
 };
 
-TEST_F(UploadTest, FinishingWhileSignedInUploadsTheRecordAndOpensTrophyAtOnce) {
+TEST_F(ScoringUploadTest, FinishingWhileSignedInUploadsTheRecordAndOpensTrophyAtOnce) {
   platform::Settings::SetString("UserToken", "t0k-123");
   platform::LogCapture log;
   FinishOneMatchGame();
@@ -166,7 +166,7 @@ TEST_F(UploadTest, FinishingWhileSignedInUploadsTheRecordAndOpensTrophyAtOnce) {
   EXPECT_FALSE(std::filesystem::exists(platform::DataFolder::Path() / "GameState.dat"));
 }
 
-TEST_F(UploadTest, FinishingWhileSignedOutSendsNothing) {
+TEST_F(ScoringUploadTest, FinishingWhileSignedOutSendsNothing) {
   FinishOneMatchGame();
   EXPECT_EQ(engine().CurrentScreenName(), "Trophy");
   for (int i = 0; i < 20; ++i) {

@@ -5,7 +5,7 @@
 namespace scoring_test {
 namespace {
 
-class MatchClockTest : public ScoringTest {
+class ScoringMatchClockTest : public ScoringTest {
  protected:
   void PlayTruco() { Play(NewGame(Game::Truco, Type::Running, 3, TypePlayers::Single, {"Ana", "Bia"})); }
   std::string MatchTime() { return gambling().Matches().back()->Time().value_or(""); }
@@ -17,7 +17,7 @@ class MatchClockTest : public ScoringTest {
   }
 };
 
-TEST(MatchTimeTextTest, StoresHoursAndShowsMinutesAndSeconds) {
+TEST(ScoringMatchTimeTextTest, StoresHoursAndShowsMinutesAndSeconds) {
   struct Case {
     double seconds;
     const char* stored;
@@ -31,7 +31,7 @@ TEST(MatchTimeTextTest, StoresHoursAndShowsMinutesAndSeconds) {
   }
 }
 
-TEST_F(MatchClockTest, AMatchOfOneHourTwoMinutesThreeSecondsIsStoredWithHoursAndShownWithout) {
+TEST_F(ScoringMatchClockTest, AMatchOfOneHourTwoMinutesThreeSecondsIsStoredWithHoursAndShownWithout) {
   PlayTruco();
   app.backend.Frames(3723 * 60 - 1);  // the screen's first frame already ran
   app.backend.Frame();
@@ -39,7 +39,7 @@ TEST_F(MatchClockTest, AMatchOfOneHourTwoMinutesThreeSecondsIsStoredWithHoursAnd
   EXPECT_EQ(Clock(), "02:03");
 }
 
-TEST_F(MatchClockTest, TimeInTheBackgroundCountsOnlyWhileTheClockRuns) {
+TEST_F(ScoringMatchClockTest, TimeInTheBackgroundCountsOnlyWhileTheClockRuns) {
   PlayTruco();
   Run(10);
   const int before = Elapsed();
@@ -54,7 +54,7 @@ TEST_F(MatchClockTest, TimeInTheBackgroundCountsOnlyWhileTheClockRuns) {
   EXPECT_FALSE(platform::Settings::HasKey(MatchController::kCurrentTimeKey));
 }
 
-TEST_F(MatchClockTest, TheClockStartsAgainFromZeroForEveryMatch) {
+TEST_F(ScoringMatchClockTest, TheClockStartsAgainFromZeroForEveryMatch) {
   PlayTruco();
   Run(75);
   EXPECT_EQ(Clock(), "01:15");

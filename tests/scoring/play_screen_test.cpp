@@ -10,9 +10,9 @@ namespace {
 
 std::filesystem::path StateFile() { return platform::DataFolder::Path() / "GameState.dat"; }
 
-class PlayScreenTest : public ScoringTest {};
+class ScoringPlayScreenTest : public ScoringTest {};
 
-TEST_F(PlayScreenTest, RunningGameOfThreeTitlesEachMatchAndOffersOnlyFinishGameOnTheThird) {
+TEST_F(ScoringPlayScreenTest, RunningGameOfThreeTitlesEachMatchAndOffersOnlyFinishGameOnTheThird) {
   Play(NewGame(Game::Truco, Type::Running, 3, TypePlayers::Single, {"Ana", "Bia"}));
   const std::vector<std::string> titles = {"Truco: 1 de 3", "Truco: 2 de 3", "Truco: 3 de 3"};
   for (size_t match = 0; match < titles.size(); ++match) {
@@ -36,9 +36,9 @@ struct BestOfCase {
   size_t endingMatch;                     // 1-based match whose dialog offers finishing
 };
 
-class BestOfEndTest : public ScoringTest, public ::testing::WithParamInterface<BestOfCase> {};
+class ScoringBestOfEndTest : public ScoringTest, public ::testing::WithParamInterface<BestOfCase> {};
 
-TEST_P(BestOfEndTest, DialogOffersFinishingOnlyWhenTheGameIsDecided) {
+TEST_P(ScoringBestOfEndTest, DialogOffersFinishingOnlyWhenTheGameIsDecided) {
   const BestOfCase& c = GetParam();
   Play(NewGame(Game::Sueca, Type::BestOf, 3, TypePlayers::Doubles, {"Ana", "Bia", "Caio", "Duda"}));
   EXPECT_EQ(engine().CurrentScreenName(), "PlayG2");
@@ -54,7 +54,7 @@ TEST_P(BestOfEndTest, DialogOffersFinishingOnlyWhenTheGameIsDecided) {
   EXPECT_EQ(engine().CurrentScreenName(), "Trophy");
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, BestOfEndTest,
+INSTANTIATE_TEST_SUITE_P(Scoring, ScoringBestOfEndTest,
                          ::testing::Values(BestOfCase{"WonTwoNil", {{120, 40}, {90, 30}}, 2},
                                            BestOfCase{"WonAfterTiedThird", {{120, 40}, {10, 60}, {50, 50}}, 3}),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -65,9 +65,9 @@ struct LowestCase {
   std::vector<bool> marked;
 };
 
-class LowestWinsTest : public ScoringTest, public ::testing::WithParamInterface<LowestCase> {};
+class ScoringLowestWinsTest : public ScoringTest, public ::testing::WithParamInterface<LowestCase> {};
 
-TEST_P(LowestWinsTest, ResultsMarkTheLowestPointsAndTheVictoryCounterCountsThem) {
+TEST_P(ScoringLowestWinsTest, ResultsMarkTheLowestPointsAndTheVictoryCounterCountsThem) {
   const LowestCase& c = GetParam();
   Play(NewGame(c.game, Type::Running, 3, TypePlayers::Single, {"Ana", "Bia", "Caio"}));
   EnterPoints(c.points);
@@ -84,12 +84,12 @@ TEST_P(LowestWinsTest, ResultsMarkTheLowestPointsAndTheVictoryCounterCountsThem)
               std::string("Vitórias: ") + (c.marked[i] ? "1" : "0"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, LowestWinsTest,
+INSTANTIATE_TEST_SUITE_P(Scoring, ScoringLowestWinsTest,
                          ::testing::Values(LowestCase{Game::Cacheta, {30, 5, 60}, {false, true, false}},
                                            LowestCase{Game::MauMau, {7, 7, 20}, {true, true, false}},
                                            LowestCase{Game::PifPaf, {0, 3, 1}, {true, false, false}}));
 
-TEST_F(PlayScreenTest, ResultRowsFollowTheColumnsWithJoinedNamesAndAreNotRepeatedAfterCancelling) {
+TEST_F(ScoringPlayScreenTest, ResultRowsFollowTheColumnsWithJoinedNamesAndAreNotRepeatedAfterCancelling) {
   Play(NewGame(Game::Sueca, Type::Running, 5, TypePlayers::Doubles, {"Ana", "Bia", "Caio", "Duda"}));
   EnterPoints({80, 80});
   for (int opening = 0; opening < 2; ++opening) {
@@ -104,7 +104,7 @@ TEST_F(PlayScreenTest, ResultRowsFollowTheColumnsWithJoinedNamesAndAreNotRepeate
   }
 }
 
-TEST_F(PlayScreenTest, GoingBackFromTheResultsRestartsTheClockAndThePointsCanStillChange) {
+TEST_F(ScoringPlayScreenTest, GoingBackFromTheResultsRestartsTheClockAndThePointsCanStillChange) {
   Play(NewGame(Game::Truco, Type::Running, 3, TypePlayers::Single, {"Ana", "Bia"}));
   EnterPoints({3, 1});
   EndMatch();
@@ -121,7 +121,7 @@ TEST_F(PlayScreenTest, GoingBackFromTheResultsRestartsTheClockAndThePointsCanSti
   EXPECT_TRUE(rows[1]->Victory());
 }
 
-TEST_F(PlayScreenTest, ResumedGameAfterTwoConfirmedMatchesOfFiveShowsTheThirdAndCountsTheWins) {
+TEST_F(ScoringPlayScreenTest, ResumedGameAfterTwoConfirmedMatchesOfFiveShowsTheThirdAndCountsTheWins) {
   Play(NewGame(Game::Buraco, Type::Running, 5, TypePlayers::Doubles, {"Ana", "Bia", "Caio", "Duda"}));
   PlayMatch({500, 200});
   PlayMatch({300, 100});
@@ -142,7 +142,7 @@ TEST_F(PlayScreenTest, ResumedGameAfterTwoConfirmedMatchesOfFiveShowsTheThirdAnd
   EXPECT_EQ(text(1), "Vitórias: 0");
 }
 
-TEST_F(PlayScreenTest, EveryConfirmedMatchIsOnDiskAtOnceAndTheMatchInProgressIsNot) {
+TEST_F(ScoringPlayScreenTest, EveryConfirmedMatchIsOnDiskAtOnceAndTheMatchInProgressIsNot) {
   Play(NewGame(Game::Buraco, Type::Running, 5, TypePlayers::Doubles, {"Ana", "Bia", "Caio", "Duda"}));
   EXPECT_FALSE(std::filesystem::exists(StateFile()));
   for (int confirmed = 1; confirmed <= 3; ++confirmed) {
@@ -160,7 +160,7 @@ TEST_F(PlayScreenTest, EveryConfirmedMatchIsOnDiskAtOnceAndTheMatchInProgressIsN
   }
 }
 
-TEST_F(PlayScreenTest, ResumingPutsTheConfirmedMatchesBackOnDiskBeforeTheNextMatch) {
+TEST_F(ScoringPlayScreenTest, ResumingPutsTheConfirmedMatchesBackOnDiskBeforeTheNextMatch) {
   auto game = NewGame(Game::Buraco, Type::Running, 5, TypePlayers::Doubles, {"Ana", "Bia", "Caio", "Duda"});
   game->Matches().push_back(std::make_shared<Match>(Match{"00:10:00", {std::make_shared<Score>(Score{0, 10}), std::make_shared<Score>(Score{1, 20})}}));
   ASSERT_FALSE(std::filesystem::exists(StateFile()));
@@ -170,7 +170,7 @@ TEST_F(PlayScreenTest, ResumingPutsTheConfirmedMatchesBackOnDiskBeforeTheNextMat
   EXPECT_EQ(saved->CurrentGambling().Matches().size(), 1u);
 }
 
-TEST_F(PlayScreenTest, LeavingThroughTheExitDialogLosesOnlyTheMatchInProgress) {
+TEST_F(ScoringPlayScreenTest, LeavingThroughTheExitDialogLosesOnlyTheMatchInProgress) {
   Play(NewGame(Game::Buraco, Type::Running, 5, TypePlayers::Doubles, {"Ana", "Bia", "Caio", "Duda"}));
   PlayMatch({500, 200});
   EnterPoints({999, 1});
@@ -184,7 +184,7 @@ TEST_F(PlayScreenTest, LeavingThroughTheExitDialogLosesOnlyTheMatchInProgress) {
   EXPECT_EQ(saved->CurrentGambling().Matches()[0]->Scores()[0]->Points(), 500);
 }
 
-TEST_F(PlayScreenTest, ColumnsBeyondTheGroupsAreHiddenAndGetNoScore) {
+TEST_F(ScoringPlayScreenTest, ColumnsBeyondTheGroupsAreHiddenAndGetNoScore) {
   struct Case {
     std::vector<std::string> names;
     TypePlayers grouping;
@@ -205,7 +205,7 @@ TEST_F(PlayScreenTest, ColumnsBeyondTheGroupsAreHiddenAndGetNoScore) {
   }
 }
 
-TEST_F(PlayScreenTest, StarsForShortBestOfGamesAndTextOtherwise) {
+TEST_F(ScoringPlayScreenTest, StarsForShortBestOfGamesAndTextOtherwise) {
   struct Case {
     Type type;
     int matches;
@@ -231,6 +231,24 @@ TEST_F(PlayScreenTest, StarsForShortBestOfGamesAndTextOtherwise) {
     ASSERT_EQ(toggles.size(), static_cast<size_t>(c.shownStars));
     for (int i = 0; i < c.shownStars; ++i) EXPECT_EQ(toggles[i]->IsOn(), i < c.wins) << i;
   }
+}
+
+TEST_F(ScoringPlayScreenTest, RulesShowInPlaceWithTheClockRunningAndTheBackButtonClosesThem) {
+  Play(NewGame(Game::Truco, Type::Running, 3, TypePlayers::Single, {"Ana", "Bia"}));
+  Run(1);
+  ASSERT_TRUE(driver().Tap("Rules").ok);
+  Run(0.3);
+  EXPECT_EQ(Title(), "Regras");
+  EXPECT_FALSE(ShowsControl("EndMatch"));
+  const std::string before = gambling().Matches().back()->Time().value();
+  Run(3);
+  EXPECT_NE(gambling().Matches().back()->Time().value(), before);
+  Press("Back");
+  Run(0.2);
+  EXPECT_EQ(Title(), "Truco: 1 de 3");
+  EXPECT_TRUE(ShowsControl("EndMatch"));
+  Press("Back");
+  EXPECT_TRUE(driver().LabelShows("Sair do jogo?"));
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 namespace scoring_test {
 namespace {
 
-class PointEntryTest : public ScoringTest {
+class ScoringPointEntryTest : public ScoringTest {
  protected:
   // Truco: points from 0 to 12.
   void PlayTruco() { Play(NewGame(Game::Truco, Type::Running, 3, TypePlayers::Single, {"Ana", "Bia"})); }
@@ -26,7 +26,7 @@ class PointEntryTest : public ScoringTest {
   }
 };
 
-TEST_F(PointEntryTest, ATapStepsOnceOnReleaseWithItsSound) {
+TEST_F(ScoringPointEntryTest, ATapStepsOnceOnReleaseWithItsSound) {
   PlayTruco();
   PressFor("Plus0", 18);  // 0.3 s
   EXPECT_EQ(Points(0), 0);
@@ -40,7 +40,7 @@ TEST_F(PointEntryTest, ATapStepsOnceOnReleaseWithItsSound) {
   EXPECT_EQ(device().sounds.size(), 2u);
 }
 
-TEST_F(PointEntryTest, AHoldVibratesOnceAfterASecondThenStepsEveryFrameAndNotOnRelease) {
+TEST_F(ScoringPointEntryTest, AHoldVibratesOnceAfterASecondThenStepsEveryFrameAndNotOnRelease) {
   Play(NewGame(Game::Outros, Type::Running, 3, TypePlayers::Single, {"Ana", "Bia"}));
   PressFor("Plus1", 59);
   EXPECT_EQ(device().vibrations, 0);
@@ -58,7 +58,7 @@ TEST_F(PointEntryTest, AHoldVibratesOnceAfterASecondThenStepsEveryFrameAndNotOnR
   EXPECT_EQ(Points(0), 0);
 }
 
-TEST_F(PointEntryTest, HoldingAtOrUpToABoundStopsThereSilently) {
+TEST_F(ScoringPointEntryTest, HoldingAtOrUpToABoundStopsThereSilently) {
   struct Case {
     const char* control;
     int start;
@@ -77,7 +77,7 @@ TEST_F(PointEntryTest, HoldingAtOrUpToABoundStopsThereSilently) {
   }
 }
 
-TEST_F(PointEntryTest, TypedPointsKeepWithinTheBoundsAndOnlyNumbersReachTheScore) {
+TEST_F(ScoringPointEntryTest, TypedPointsKeepWithinTheBoundsAndOnlyNumbersReachTheScore) {
   struct Case {
     Game game;  // Sueca: 0 to 120; Buraco: -5000 to 5000
     const char* typed;
@@ -99,7 +99,7 @@ TEST_F(PointEntryTest, TypedPointsKeepWithinTheBoundsAndOnlyNumbersReachTheScore
   }
 }
 
-TEST_F(PointEntryTest, ANumberBeyond32BitsChangesNothing) {
+TEST_F(ScoringPointEntryTest, ANumberBeyond32BitsChangesNothing) {
   Play(NewGame(Game::Outros, Type::Running, 3, TypePlayers::Single, {"Ana", "Bia"}));
   SetPoints(0, 33);
   auto& field = *engine().FindByName("Points0")->GetComponent<platform::TextField>();
@@ -110,7 +110,7 @@ TEST_F(PointEntryTest, ANumberBeyond32BitsChangesNothing) {
   EXPECT_EQ(Points(0), 33);
 }
 
-TEST_F(PointEntryTest, ABoundIsAppliedWhileTyping) {
+TEST_F(ScoringPointEntryTest, ABoundIsAppliedWhileTyping) {
   Play(NewGame(Game::Sueca, Type::Running, 3, TypePlayers::Doubles, {"Ana", "Bia", "Caio", "Duda"}));
   auto& field = *engine().FindByName("Points0")->GetComponent<platform::TextField>();
   ASSERT_TRUE(driver().Tap("Points0").ok);
@@ -120,7 +120,7 @@ TEST_F(PointEntryTest, ABoundIsAppliedWhileTyping) {
   EXPECT_EQ(Points(0), 0);
 }
 
-TEST_F(PointEntryTest, AnEmptyFieldShowsThePointsAgain) {
+TEST_F(ScoringPointEntryTest, AnEmptyFieldShowsThePointsAgain) {
   PlayTruco();
   TypePoints(0, "9");
   ASSERT_TRUE(driver().Tap("Points0").ok);
@@ -131,7 +131,7 @@ TEST_F(PointEntryTest, AnEmptyFieldShowsThePointsAgain) {
   EXPECT_EQ(Points(0), 9);
 }
 
-TEST(ParsePointsTest, ReadsOnlyWhole32BitNumbers) {
+TEST(ScoringParsePointsTest, ReadsOnlyWhole32BitNumbers) {
   struct Case {
     const char* text;
     std::optional<int> value;
@@ -143,7 +143,7 @@ TEST(ParsePointsTest, ReadsOnlyWhole32BitNumbers) {
   for (const Case& c : cases) EXPECT_EQ(ParsePoints(c.text), c.value) << c.text;
 }
 
-TEST_F(PointEntryTest, NamePlatesShowTheGroupsNamesUpperCased) {
+TEST_F(ScoringPointEntryTest, NamePlatesShowTheGroupsNamesUpperCased) {
   struct Case {
     TypePlayers grouping;
     std::vector<std::string> names;

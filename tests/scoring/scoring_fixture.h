@@ -16,6 +16,7 @@
 #include "scoring/score_info_display.h"
 #include "scoring/victory_modal.h"
 #include "scoring/scoring_screens.h"
+#include "setup/play_screen_name.h"
 #include "support/test_app.h"
 
 namespace scoring_test {
@@ -55,7 +56,7 @@ class ScoringTest : public ::testing::Test {
   // Opens the game's play screen and runs its first frame.
   void Play(std::shared_ptr<Gambling> game) {
     core().SetCurrentGambling(std::move(game));
-    engine().LoadScreenNow(PlayScreenName(gambling()));
+    engine().LoadScreenNow(PlayScreenName(gambling().NumberOfPlayers(), gambling().TypePlayers()));
     app.backend.Frame();
   }
 

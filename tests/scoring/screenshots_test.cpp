@@ -1,0 +1,66 @@
+// Renders the scoring screens during a game. With TK_SCREENSHOTS_DIR set the PNGs are kept
+// there (docs/screenshots); otherwise they go to a temporary folder.
+#include <cstdlib>
+#include <filesystem>
+
+#include "scoring_fixture.h"
+
+namespace scoring_test {
+namespace {
+
+class ScoringScreenshotsTest : public ScoringTest {
+ protected:
+  std::filesystem::path Folder() {
+    if (const char* dir = std::getenv("TK_SCREENSHOTS_DIR")) return dir;
+    return app.DataDir();
+  }
+  void Shoot(const std::string& name) {
+    auto path = Folder() / (name + ".png");
+    ASSERT_TRUE(driver().Screenshot(path.string()).ok);
+    EXPECT_GT(std::filesystem::file_size(path), 1000u);
+  }
+};
+
+TEST_F(ScoringScreenshotsTest, PlayScreensResultsAndTrophy) {
+  struct Case {
+    const char* file;
+    Game game;
+    Type type;
+    int matches;
+    TypePlayers grouping;
+    std::vector<std::string> names;
+    std::vector<std::vector<int>> played;
+    std::vector<int> current;
+  };
+  const Case cases[] = {
+      {"play-g1", Game::Poker, Type::Running, 3, TypePlayers::Single, {"Ana"}, {{1200}}, {350}},
+      {"play-g2", Game::Buraco, Type::BestOf, 3, TypePlayers::Doubles, {"Ana", "Bia", "Caio", "Duda"}, {{1500, -200}}, {820, 1340}},
+      {"play-g3", Game::Truco, Type::Running, 5, TypePlayers::Trios, {"Ana", "Bia", "Caio", "Duda", "Eva", "Fábio", "Gil", "Hugo", "Íris"}, {{12, 3, 7}}, {9, 11, 4}},
+      {"play-g4", Game::MauMau, Type::BestOf, 5, TypePlayers::Single, {"Ana", "Bia", "Caio", "Conceição"}, {{10, 30, 5, 44}, {2, 8, 0, 17}}, {25, 40, 12, 8}},
+      {"play-gn", Game::Outros, Type::Running, 10, TypePlayers::Single, {"Ana", "Bia", "Caio", "Duda", "Eva", "Fábio", "Gil", "Hugo", "Íris", "Júlia", "Leo", "Maria"}, {{120, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 10}}, {15, -3, 42, 8, 0, 27, 33, 19, 5, 61, 12, 7}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    auto game = NewGame(c.game, c.type, c.matches, c.grouping, c.names);
+    Play(game);
+    for (const auto& points : c.played) PlayMatch(points);
+    // The rows a phone shows without scrolling.
+    EnterPoints({c.current.begin(), c.current.begin() + std::min<size_t>(c.current.size(), 5)});
+    Run(754);  // 12:34 on the clock
+    Shoot(c.file);
+  }
+  Play(NewGame(Game::Buraco, Type::BestOf, 3, TypePlayers::Doubles, {"Ana", "Bia", "Caio", "Duda"}));
+  PlayMatch({1500, -200});
+  EnterPoints({820, 1340});
+  EndMatch();
+  Shoot("results");
+  Press("FinishMatch");
+  EnterPoints({900, 100});
+  EndMatch();
+  Press("FinishGame");
+  Run(0.5);
+  Shoot("trophy");
+}
+
+}  // namespace
+}  // namespace scoring_test
