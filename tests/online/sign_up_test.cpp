@@ -1,0 +1,91 @@
+#include "online/gender_display.h"
+#include "online_fixture.h"
+#include "platform/core/log.h"
+#include "platform/data/settings.h"
+#include "platform/scene/engine.h"
+#include "platform/ui/text_field.h"
+
+using namespace Vessora::Tallykeep::V2;
+using online_test::AnalyticsEvent;
+using online_test::OnlineTest;
+using platform::Settings;
+
+namespace {
+
+class SignUpTest : public OnlineTest {
+ protected:
+  SignUpTest() { AppConfig::Override("FacebookGraphUrl", server.Url("")); }
+  ~SignUpTest() override { AppConfig::Override("FacebookAccessToken", ""); }
+  void ServeProfile(std::string body) {
+    server.Server().Get("/me", [body](const httplib::Request&, httplib::Response& res) {
+      res.set_content(body, "application/json");
+    });
+  }
+  platform::TextField& Field(const char* name) {
+    return *app.engine().FindByName(name)->GetComponent<platform::TextField>();
+  }
+};
+
+}  // namespace
+
+TEST_F(SignUpTest, AFacebookProfileFillsTheFormAndLocksTheEmail) {
+  const std::string facebookToken = "EAAB-facebook-secret";
+  AppConfig::Override("FacebookAccessToken", facebookToken);
+  ServeProfile(R"({"id":"10","name":"Ana Souza","email":"ana@example.com","gender":"feminino",
+                   "picture":{"data":{"url":"https://example.com/ana.jpg"}}})");
+  platform::LogCapture log;
+  Open("SignUp");
+  Tap("Facebook");
+  ASSERT_TRUE(RunUntil([&] { return app.engine().CurrentScreenName() == "User"; }));
+  app.backend.Frames(2);
+  auto asked = ReceivedAt("/me?fields=id,name,email,gender,picture");
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(Field("Name").Text(), "Ana Souza");
+  EXPECT_EQ(Field("Email").Text(), "ana@example.com");
+  EXPECT_FALSE(Field("Email").Interactable());
+  EXPECT_EQ(Field("Password").Text(), "");
+  EXPECT_EQ(app.engine().FindByName("Gender")->GetComponent<GenderDisplay>()->GenderSelected(), "FEMININO");
+  EXPECT_EQ(Settings::GetString("Picture"), "https://example.com/ana.jpg");
+  EXPECT_TRUE(log.Contains("Success - Check log for details"));
+  EXPECT_EQ(log.All().find(facebookToken), std::string::npos);
+  FlushEvents(1);
+  EXPECT_EQ(Events(), (std::vector<AnalyticsEvent>{{"Cadastre-se", "Entrar com Facebook", std::nullopt}}));
+}
+
+TEST_F(SignUpTest, AProfileWithoutAnEmailKeepsTheStoredOneAndAGenderWithoutALabelSelectsNone) {
+  AppConfig::Override("FacebookAccessToken", "EAAB");
+  ServeProfile(R"({"name":"Bia","gender":"female","email":12})");
+  Settings::SetString("Email", "antigo@example.com");
+  Open("SignUp");
+  Tap("Facebook");
+  ASSERT_TRUE(RunUntil([&] { return app.engine().CurrentScreenName() == "User"; }));
+  app.backend.Frames(2);
+  EXPECT_EQ(Field("Email").Text(), "antigo@example.com");
+  EXPECT_FALSE(Field("Email").Interactable());
+  EXPECT_EQ(Settings::GetString("Gender"), "FEMALE");
+  EXPECT_EQ(app.engine().FindByName("Gender")->GetComponent<GenderDisplay>()->GenderSelected(), "");
+}
+
+TEST_F(SignUpTest, AFailedFacebookLoginLogsAndStays) {
+  platform::LogCapture log;
+  Open("SignUp");
+  Tap("Facebook");
+  app.driver.Wait(0.3);
+  EXPECT_EQ(app.engine().CurrentScreenName(), "SignUp");
+  EXPECT_TRUE(log.Contains("Error - Check log for details"));
+  EXPECT_TRUE(log.Contains("Error Response:\n"));
+  EXPECT_TRUE(ReceivedAt("/me?fields=id,name,email,gender,picture").empty());
+}
+
+TEST_F(SignUpTest, SigningUpByHandClearsTheStoredProfileFirst) {
+  for (const char* key : {"Name", "Email", "Gender"}) Settings::SetString(key, "velho");
+  Open("SignUp");
+  Tap("Manual");
+  ASSERT_TRUE(RunUntil([&] { return app.engine().CurrentScreenName() == "User"; }));
+  app.backend.Frames(2);
+  for (const char* key : {"Name", "Email", "Gender"}) EXPECT_FALSE(Settings::HasKey(key)) << key;
+  EXPECT_EQ(Field("Name").Text(), "");
+  EXPECT_TRUE(Field("Email").Interactable());
+  FlushEvents(1);
+  EXPECT_EQ(Events(), (std::vector<AnalyticsEvent>{{"Cadastre-se", "Cadastro Manual", "Iniciou"}}));
+}
