@@ -166,8 +166,10 @@ TEST_F(ScoringUploadTest, FinishingWhileSignedInUploadsTheRecordAndOpensTrophyAt
   EXPECT_FALSE(std::filesystem::exists(platform::DataFolder::Path() / "GameState.dat"));
 }
 
-TEST_F(ScoringUploadTest, FinishingWhileSignedOutSendsNothing) {
+TEST_F(ScoringUploadTest, FinishingWhileSignedOutReportsTheEndAndSendsNothing) {
+  platform::LogCapture log;
   FinishOneMatchGame();
+  EXPECT_TRUE(log.Contains("category \"No Jogo\", action \"Concluiu\", label \"Truco\""));
   EXPECT_EQ(engine().CurrentScreenName(), "Trophy");
   for (int i = 0; i < 20; ++i) {
     platform::HttpClient::Shared().Poll(5);
