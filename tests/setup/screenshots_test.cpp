@@ -18,7 +18,7 @@ std::filesystem::path ShotDir() {
   return test_support::FreshTempDir("tallykeep-shots");
 }
 
-TEST(Screenshots, EveryScreenRendersWithoutErrors) {
+TEST(SetupScreenshots, EveryScreenRendersWithoutErrors) {
   SetupApp s;
   s.RegisterEmpty({"PlayG2"});
   platform::LogCapture log;

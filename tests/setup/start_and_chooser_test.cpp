@@ -19,7 +19,7 @@ std::filesystem::path StateFile() {
   return platform::DataFolder::Path().string() + GameManager::GameStateFilename;
 }
 
-TEST(StartScreen, WithoutASavedGameGoesToTheChooser) {
+TEST(SetupStartScreen, WithoutASavedGameGoesToTheChooser) {
   SetupApp s;
   s.Load("Help");
   ASSERT_TRUE(s.app.driver.Tap("Começar").ok);
@@ -28,7 +28,7 @@ TEST(StartScreen, WithoutASavedGameGoesToTheChooser) {
   EXPECT_EQ(s.Device().sounds.front(), "sounds/click.wav");
 }
 
-TEST(StartScreen, ContinuingASavedGameDeletesItAndOpensItsPlayScreen) {
+TEST(SetupStartScreen, ContinuingASavedGameDeletesItAndOpensItsPlayScreen) {
   struct Case {
     int players;
     TypePlayers grouping;
@@ -61,7 +61,7 @@ TEST(StartScreen, ContinuingASavedGameDeletesItAndOpensItsPlayScreen) {
   }
 }
 
-TEST(StartScreen, AnUnregisteredPlayScreenIsAnErrorLine) {
+TEST(SetupStartScreen, AnUnregisteredPlayScreenIsAnErrorLine) {
   SetupApp s;
   SaveGame(Game::Truco, 4, TypePlayers::Doubles, 0);
   LogCapture log;
@@ -73,7 +73,7 @@ TEST(StartScreen, AnUnregisteredPlayScreenIsAnErrorLine) {
   EXPECT_TRUE(log.ContainsError("Unknown screen: PlayG2"));
 }
 
-TEST(StartScreen, DecliningGoesToTheChooserAndKeepsTheSavedGame) {
+TEST(SetupStartScreen, DecliningGoesToTheChooserAndKeepsTheSavedGame) {
   SetupApp s;
   SaveGame(Game::Truco, 2, TypePlayers::Single, 0);
   s.Load("Help");
@@ -85,7 +85,7 @@ TEST(StartScreen, DecliningGoesToTheChooserAndKeepsTheSavedGame) {
   EXPECT_TRUE(std::filesystem::exists(StateFile()));
 }
 
-TEST(StartScreen, OpeningItDropsTheGameInMemory) {
+TEST(SetupStartScreen, OpeningItDropsTheGameInMemory) {
   SetupApp s;
   s.Choose("Truco");
   ASSERT_NE(s.Current(), nullptr);
@@ -93,7 +93,7 @@ TEST(StartScreen, OpeningItDropsTheGameInMemory) {
   EXPECT_EQ(s.Current(), nullptr);
 }
 
-TEST(Chooser, EachGameWithoutInitialPointsGoesStraightToType) {
+TEST(SetupChooser, EachGameWithoutInitialPointsGoesStraightToType) {
   for (int value = 0; value <= static_cast<int>(Game::Outros); ++value) {
     auto game = static_cast<Game>(value);
     std::string name = GameUtils::DisplayName(game);
@@ -111,7 +111,7 @@ TEST(Chooser, EachGameWithoutInitialPointsGoesStraightToType) {
   }
 }
 
-TEST(Chooser, InitialPointsThatReadAsAWholeNumberReplaceThePreviousValue) {
+TEST(SetupChooser, InitialPointsThatReadAsAWholeNumberReplaceThePreviousValue) {
   struct Case {
     const char* typed;
     const char* button;
@@ -140,7 +140,7 @@ TEST(Chooser, InitialPointsThatReadAsAWholeNumberReplaceThePreviousValue) {
   }
 }
 
-TEST(Chooser, InitialPointsParseAsASigned32BitDecimalWithBlanksAround) {
+TEST(SetupChooser, InitialPointsParseAsASigned32BitDecimalWithBlanksAround) {
   struct Case {
     const char* text;
     std::optional<int> value;
@@ -153,7 +153,7 @@ TEST(Chooser, InitialPointsParseAsASigned32BitDecimalWithBlanksAround) {
   for (const auto& c : cases) EXPECT_EQ(ChooserController::ParseInitialPoints(c.text), c.value) << c.text;
 }
 
-TEST(Chooser, AnUnknownSlugChangesNothing) {
+TEST(SetupChooser, AnUnknownSlugChangesNothing) {
   SetupApp s;
   s.Choose("Truco");
   auto before = s.Current();
@@ -164,7 +164,7 @@ TEST(Chooser, AnUnknownSlugChangesNothing) {
   EXPECT_EQ(s.Device().sounds.back(), "sounds/click.wav");
 }
 
-TEST(Chooser, EscapesTheSuggestionMailLikeAUrlWithBlanksAsPercent20) {
+TEST(SetupChooser, EscapesTheSuggestionMailLikeAUrlWithBlanksAsPercent20) {
   struct Case {
     const char* text;
     const char* escaped;
@@ -180,7 +180,7 @@ TEST(Chooser, EscapesTheSuggestionMailLikeAUrlWithBlanksAsPercent20) {
   for (const auto& c : cases) EXPECT_EQ(ChooserController::MyEscapeUrl(c.text), c.escaped) << c.text;
 }
 
-TEST(Chooser, TheSuggestionIsMailedToTheMailbox) {
+TEST(SetupChooser, TheSuggestionIsMailedToTheMailbox) {
   SetupApp s;
   s.Load("Main");
   ASSERT_TRUE(s.app.driver.Tap("Sugerir").ok);

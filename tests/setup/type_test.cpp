@@ -20,7 +20,7 @@ class MatchesProbe : public platform::Component {
   std::vector<int>& trace_;
 };
 
-class TypeScreenTest : public ::testing::Test {
+class SetupTypeScreenTest : public ::testing::Test {
  protected:
   void SetUp() override { s.Choose("Truco"); }
   std::string Count(const char* panel) {
@@ -31,7 +31,7 @@ class TypeScreenTest : public ::testing::Test {
   SetupApp s;
 };
 
-TEST_F(TypeScreenTest, OpensWithTheRunningPanelAtOneAndTheHeaderOfTheGame) {
+TEST_F(SetupTypeScreenTest, OpensWithTheRunningPanelAtOneAndTheHeaderOfTheGame) {
   EXPECT_EQ(Count("Running"), "1");
   EXPECT_EQ(Count("BestOf"), "3");
   EXPECT_EQ(s.Current()->Type(), Type::Running);
@@ -44,7 +44,7 @@ TEST_F(TypeScreenTest, OpensWithTheRunningPanelAtOneAndTheHeaderOfTheGame) {
   EXPECT_EQ(static_cast<int>(s.Device().sounds.size()), sounds);
 }
 
-TEST_F(TypeScreenTest, TheOtherPanelIsSelectedByATapAndThenSteps) {
+TEST_F(SetupTypeScreenTest, TheOtherPanelIsSelectedByATapAndThenSteps) {
   ASSERT_TRUE(s.app.driver.Tap("BestOfPlus").ok);  // selects the panel, does not step
   EXPECT_EQ(s.Current()->Type(), Type::BestOf);
   EXPECT_EQ(s.Current()->NumberOfMatches(), 3);
@@ -61,7 +61,7 @@ TEST_F(TypeScreenTest, TheOtherPanelIsSelectedByATapAndThenSteps) {
   EXPECT_EQ(s.Current()->NumberOfMatches(), 5);
 }
 
-TEST_F(TypeScreenTest, HoldingStepsOnceOnReleaseOrRepeatsEveryFrameAfterOneSecond) {
+TEST_F(SetupTypeScreenTest, HoldingStepsOnceOnReleaseOrRepeatsEveryFrameAfterOneSecond) {
   struct Case {
     const char* button;
     double seconds;
@@ -99,7 +99,7 @@ TEST_F(TypeScreenTest, HoldingStepsOnceOnReleaseOrRepeatsEveryFrameAfterOneSecon
   }
 }
 
-TEST_F(TypeScreenTest, TheRunningCountStopsAtNinetyNine) {
+TEST_F(SetupTypeScreenTest, TheRunningCountStopsAtNinetyNine) {
   s.app.driver.Hold("RunningPlus", 3.0);
   EXPECT_EQ(Count("Running"), "99");
   int positives = Sounds("sounds/positive.wav");
@@ -109,7 +109,7 @@ TEST_F(TypeScreenTest, TheRunningCountStopsAtNinetyNine) {
   EXPECT_EQ(s.Current()->NumberOfMatches(), 99);
 }
 
-TEST_F(TypeScreenTest, ComingBackFromThePlayersScreenStartsOver) {
+TEST_F(SetupTypeScreenTest, ComingBackFromThePlayersScreenStartsOver) {
   s.app.driver.Tap("RunningPlus");
   s.app.driver.Tap("RunningPlus");
   EXPECT_EQ(s.Current()->NumberOfMatches(), 3);

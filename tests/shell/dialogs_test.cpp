@@ -36,7 +36,7 @@ struct DialogScreen {
   }
 };
 
-class DialogTest : public ::testing::Test {
+class ShellDialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
     app.Register("Dialog", [this](Object& root) { screen.Build(root); });
@@ -49,7 +49,7 @@ class DialogTest : public ::testing::Test {
   DialogScreen screen;
 };
 
-TEST_F(DialogTest, OpeningFadeSwallowsTapsAndTheDialogAcceptsThemWhenItEnds) {
+TEST_F(ShellDialogTest, OpeningFadeSwallowsTapsAndTheDialogAcceptsThemWhenItEnds) {
   screen.modal->Show("Aviso", "Tem certeza?");
   EXPECT_TRUE(Group().BlocksInput());
   EXPECT_FALSE(Group().AcceptsInput());
@@ -62,7 +62,7 @@ TEST_F(DialogTest, OpeningFadeSwallowsTapsAndTheDialogAcceptsThemWhenItEnds) {
   EXPECT_FLOAT_EQ(Group().Alpha(), 1);
 }
 
-TEST_F(DialogTest, ASecondTapDuringTheClosingFadeDoesNothingAndTheCallbackRunsWhenHidden) {
+TEST_F(ShellDialogTest, ASecondTapDuringTheClosingFadeDoesNothingAndTheCallbackRunsWhenHidden) {
   struct Case {
     const char* button;
     int DialogScreen::*count;
@@ -88,7 +88,7 @@ TEST_F(DialogTest, ASecondTapDuringTheClosingFadeDoesNothingAndTheCallbackRunsWh
   }
 }
 
-TEST_F(DialogTest, EmptyFieldMessageNamesTheFieldInBoldAndConfirmOnlyCloses) {
+TEST_F(ShellDialogTest, EmptyFieldMessageNamesTheFieldInBoldAndConfirmOnlyCloses) {
   screen.modal->ShowEmptyField("E-mail");
   EXPECT_EQ(screen.modal->Title(), "Campo obrigatório");
   EXPECT_EQ(screen.modal->Description(), "Por favor, preencha o campo <color=black><b>E-mail</b></color>.");
@@ -101,7 +101,7 @@ TEST_F(DialogTest, EmptyFieldMessageNamesTheFieldInBoldAndConfirmOnlyCloses) {
   ASSERT_TRUE(screen.modal->OnCancel());  // the cancel callback is kept
 }
 
-TEST_F(DialogTest, ACallbackMayShowTheSameDialogAgain) {
+TEST_F(ShellDialogTest, ACallbackMayShowTheSameDialogAgain) {
   screen.modal->SetOnConfirm([this] { screen.modal->Show("De novo"); });
   screen.modal->Show();
   app.backend.Frames(8);
@@ -113,7 +113,7 @@ TEST_F(DialogTest, ACallbackMayShowTheSameDialogAgain) {
   EXPECT_FLOAT_EQ(Group().Alpha(), 1);
 }
 
-TEST(InitialPointsModal, ValueIsTheTextExactlyAsTyped) {
+TEST(ShellInitialPointsModal, ValueIsTheTextExactlyAsTyped) {
   test_support::TestApp app;
   InitialPointsModal* modal = nullptr;
   app.Register("Points", [&modal](Object& root) {

@@ -12,7 +12,7 @@ using namespace shell_test;
 
 namespace {
 
-class TaskBarTest : public ::testing::Test {
+class ShellTaskBarTest : public ::testing::Test {
  protected:
   void SetUp() override {
     AppConfig::Override("VessoraRequestUrl", server.Url());
@@ -38,7 +38,7 @@ class TaskBarTest : public ::testing::Test {
   int underTaps = 0;
 };
 
-TEST_F(TaskBarTest, ReturnActionShowsBackInPlaceOfHelp) {
+TEST_F(ShellTaskBarTest, ReturnActionShowsBackInPlaceOfHelp) {
   Load();
   auto& bar = TaskBarOf(app);
   auto* back = app.engine().FindWithTag(kTaskBarTag)->FindChild("Back");
@@ -65,7 +65,7 @@ TEST_F(TaskBarTest, ReturnActionShowsBackInPlaceOfHelp) {
   EXPECT_EQ(app.engine().CurrentScreenName(), "Help");
 }
 
-TEST_F(TaskBarTest, TwoTogglesWithinHalfASecondEndOpenAndTheDimmerHoldsTapsUntilClosed) {
+TEST_F(ShellTaskBarTest, TwoTogglesWithinHalfASecondEndOpenAndTheDimmerHoldsTapsUntilClosed) {
   Load();
   EXPECT_EQ(SidebarX(), GameController::kSidebarClosedX);
   ASSERT_TRUE(app.driver.Tap("Menu").ok);
@@ -95,7 +95,7 @@ TEST_F(TaskBarTest, TwoTogglesWithinHalfASecondEndOpenAndTheDimmerHoldsTapsUntil
   EXPECT_EQ(underTaps, 1);
 }
 
-TEST_F(TaskBarTest, ATapOnTheDimmerClosesTheOpenSidebar) {
+TEST_F(ShellTaskBarTest, ATapOnTheDimmerClosesTheOpenSidebar) {
   Load();
   OpenSidebar();
   app.driver.PressAt({50, 640}, 1);
@@ -104,7 +104,7 @@ TEST_F(TaskBarTest, ATapOnTheDimmerClosesTheOpenSidebar) {
   EXPECT_EQ(underTaps, 0);
 }
 
-TEST_F(TaskBarTest, MenuEntriesLogTheirEventAndOpenTheirPlace) {
+TEST_F(ShellTaskBarTest, MenuEntriesLogTheirEventAndOpenTheirPlace) {
   struct Case {
     const char* caption;
     bool signedIn;
@@ -147,7 +147,7 @@ TEST_F(TaskBarTest, MenuEntriesLogTheirEventAndOpenTheirPlace) {
   }
 }
 
-TEST_F(TaskBarTest, ShareAppOpensTheShareDialogForTheStorePage) {
+TEST_F(ShellTaskBarTest, ShareAppOpensTheShareDialogForTheStorePage) {
   Load();
   OpenSidebar();
   ASSERT_TRUE(app.driver.Tap("Compartilhar App").ok);
@@ -158,7 +158,7 @@ TEST_F(TaskBarTest, ShareAppOpensTheShareDialogForTheStorePage) {
   EXPECT_NE(url.find(FormEncode({{"picture", AppConfig::Get("LogoUrl")}})), std::string::npos) << url;
 }
 
-TEST_F(TaskBarTest, SignOutClearsEveryStoredSettingAndKeepsTheSidebarOpen) {
+TEST_F(ShellTaskBarTest, SignOutClearsEveryStoredSettingAndKeepsTheSidebarOpen) {
   Settings::SetString("UserToken", "t0k");
   Settings::SetString("Name", "Ana");
   Settings::SetString("StartDate", "2026-12-01");
@@ -177,7 +177,7 @@ TEST_F(TaskBarTest, SignOutClearsEveryStoredSettingAndKeepsTheSidebarOpen) {
   EXPECT_EQ(app.engine().CurrentScreenName(), "Bar");
 }
 
-TEST_F(TaskBarTest, WithoutATokenNoProfileIsRequestedAndTheHeaderIsSignedOut) {
+TEST_F(ShellTaskBarTest, WithoutATokenNoProfileIsRequestedAndTheHeaderIsSignedOut) {
   Settings::SetString("Name", "Ana");
   Load();
   app.backend.Frames(10);
@@ -185,7 +185,7 @@ TEST_F(TaskBarTest, WithoutATokenNoProfileIsRequestedAndTheHeaderIsSignedOut) {
   EXPECT_FALSE(TaskBarOf(app).IsLogged());
 }
 
-TEST(TaskBarProfile, ReplyRefreshesTheHeader) {
+TEST(ShellTaskBarProfile, ReplyRefreshesTheHeader) {
   struct Case {
     const char* name;
     int status;
@@ -237,7 +237,7 @@ TEST(TaskBarProfile, ReplyRefreshesTheHeader) {
   }
 }
 
-TEST_F(TaskBarTest, ANetworkFailureIsAnErrorLineAndTheHeaderStays) {
+TEST_F(ShellTaskBarTest, ANetworkFailureIsAnErrorLineAndTheHeaderStays) {
   AppConfig::Override("VessoraRequestUrl", "http://127.0.0.1:1");
   Settings::SetString("UserToken", "t0k");
   Settings::SetString("Name", "Ana");

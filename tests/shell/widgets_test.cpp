@@ -12,7 +12,7 @@ using namespace shell_test;
 
 namespace {
 
-TEST(Rotate, TurnsAboutItsAxisAtItsSpeedInScaledTime) {
+TEST(ShellRotate, TurnsAboutItsAxisAtItsSpeedInScaledTime) {
   struct Case {
     WhichWayToRotate way;
     float timeScale;
@@ -41,7 +41,7 @@ TEST(Rotate, TurnsAboutItsAxisAtItsSpeedInScaledTime) {
   }
 }
 
-TEST(Rotate, AnAxisOutsideTheEnumerationFailsEachFrameAndTurnsNothing) {
+TEST(ShellRotate, AnAxisOutsideTheEnumerationFailsEachFrameAndTurnsNothing) {
   test_support::TestApp app;
   LogCapture log;
   Object* spinner = nullptr;
@@ -55,7 +55,7 @@ TEST(Rotate, AnAxisOutsideTheEnumerationFailsEachFrameAndTurnsNothing) {
   EXPECT_EQ(spinner->Transform().Rotation(), (Vec3{0, 0, 0}));
 }
 
-TEST(BringToFront, MovesItsObjectAboveItsSiblingsEachTimeItIsShown) {
+TEST(ShellBringToFront, MovesItsObjectAboveItsSiblingsEachTimeItIsShown) {
   test_support::TestApp app;
   Object* parent = nullptr;
   app.Register("Front", [&](Object& root) {
@@ -73,7 +73,7 @@ TEST(BringToFront, MovesItsObjectAboveItsSiblingsEachTimeItIsShown) {
   EXPECT_EQ(card->SiblingIndex(), 1);
 }
 
-TEST(About, SetsTheTaskBarAndItsBackButtonLeadsToTheChooser) {
+TEST(ShellAbout, SetsTheTaskBarAndItsBackButtonLeadsToTheChooser) {
   test_support::TestApp app;
   RegisterShellScreens(app.engine().Screens());
   app.Register("Main", [](Object&) {});
@@ -86,7 +86,7 @@ TEST(About, SetsTheTaskBarAndItsBackButtonLeadsToTheChooser) {
   EXPECT_EQ(app.engine().CurrentScreenName(), "Main");
 }
 
-TEST(About, WithoutATaskBarDoesNothing) {
+TEST(ShellAbout, WithoutATaskBarDoesNothing) {
   test_support::TestApp app;
   LogCapture log;
   app.Register("Bare", [](Object& root) { root.AddChild("About").AddComponent<AboutDisplay>(); });
