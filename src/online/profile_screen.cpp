@@ -87,8 +87,9 @@ RunningMatchPopup& MatchesPopup(Object& root) {
   Object& matches = ScrollingList(card.GetObject(), "Matches", 16, 0);
   Object& viewport = *matches.Parent();
   viewport.Transform().Stretch();
-  viewport.Transform().SetAnchoredPosition({0, 60});
-  viewport.Transform().SetSizeDelta({-60, -280});
+  // Between the title and the close button.
+  viewport.Transform().SetAnchoredPosition({0, -15});
+  viewport.Transform().SetSizeDelta({-60, -270});
   auto& close = kit::TextButton(card.GetObject(), "Close", "FECHAR");
   close.GetObject().Transform().Place({0.5f, 1}, {0, -30}, {360, kit::kButtonHeight});
   close.GetObject().Transform().SetPivot({0.5f, 1});

@@ -10,7 +10,7 @@ using namespace platform;
 
 namespace {
 
-constexpr float kRow = 150;
+constexpr float kRow = 160;
 
 GenderDisplay& GenderChoice(Object& parent, float top) {
   form::Caption(parent, "Gênero", top);

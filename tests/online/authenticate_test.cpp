@@ -18,9 +18,9 @@ namespace {
 
 const std::string kToken = "c0ffee" + std::string(58, 'a');
 
-class AuthenticateTest : public OnlineTest {
+class OnlineAuthenticateTest : public OnlineTest {
  protected:
-  AuthenticateTest() {
+  OnlineAuthenticateTest() {
     server.Server().Post("/authenticate.json", [this](const httplib::Request&, httplib::Response& res) {
       for (int i = 0; i < 500 && hold; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
       std::lock_guard lock(replyMutex);
@@ -52,7 +52,7 @@ class AuthenticateTest : public OnlineTest {
 
 }  // namespace
 
-TEST_F(AuthenticateTest, RequiredFieldsAreAskedForInOrderWithTheirEvents) {
+TEST_F(OnlineAuthenticateTest, RequiredFieldsAreAskedForInOrderWithTheirEvents) {
   struct Case {
     std::string email, password, missing;
     std::vector<AnalyticsEvent> events;
@@ -76,7 +76,7 @@ TEST_F(AuthenticateTest, RequiredFieldsAreAskedForInOrderWithTheirEvents) {
   EXPECT_TRUE(ReceivedAt("/authenticate.json").empty());
 }
 
-TEST_F(AuthenticateTest, ASignInStoresTheTokenGreetsAndOpensMainWithoutLoggingTheToken) {
+TEST_F(OnlineAuthenticateTest, ASignInStoresTheTokenGreetsAndOpensMainWithoutLoggingTheToken) {
   SetReply(R"({"message":"Login realizado com sucesso.","user_token":")" + kToken + R"("})");
   hold = true;
   platform::LogCapture log;
@@ -103,7 +103,7 @@ TEST_F(AuthenticateTest, ASignInStoresTheTokenGreetsAndOpensMainWithoutLoggingTh
   EXPECT_EQ(log.All().find("s3nh"), std::string::npos);
 }
 
-TEST_F(AuthenticateTest, AReplyWithoutATokenTextShowsItsMessageAndStoresNothing) {
+TEST_F(OnlineAuthenticateTest, AReplyWithoutATokenTextShowsItsMessageAndStoresNothing) {
   struct Case {
     std::string body;
     std::optional<std::string> shown;

@@ -17,10 +17,10 @@ const std::string kRecord =
     R"({"game":"truco","type":"bestof","num_matches":1,"type_players":"single","num_players":2,)"
     R"("players":["João","Conceição"],"matches":[{"time":"00:01:00","scores":[{"player":0,"points":12},{"player":1,"points":3}]}]})";
 
-class GamblingUploadTest : public OnlineTest {
+class OnlineUploadTest : public OnlineTest {
  protected:
   // A play screen stand-in whose "Fim" button uploads and leaves in the same step.
-  GamblingUploadTest() {
+  OnlineUploadTest() {
     app.Register("Play", [](platform::Object& root) {
       AddAppCore(root);
       root.AddChild("Fim").AddComponent<platform::Button>().OnClick([] {
@@ -40,7 +40,7 @@ class GamblingUploadTest : public OnlineTest {
 
 }  // namespace
 
-TEST_F(GamblingUploadTest, IsSentAsJsonTextWithTheTokenAndLoggedAfterThePlayScreenHasGone) {
+TEST_F(OnlineUploadTest, IsSentAsJsonTextWithTheTokenAndLoggedAfterThePlayScreenHasGone) {
   server.Server().Post("/gambling.json", [](const httplib::Request&, httplib::Response& res) {
     res.status = 201;
     res.set_content(R"({"message":"Jogo salvo.","id":"12"})", "application/json");
@@ -60,7 +60,7 @@ TEST_F(GamblingUploadTest, IsSentAsJsonTextWithTheTokenAndLoggedAfterThePlayScre
   EXPECT_EQ(app.engine().FindByName("GamblingUpload"), nullptr);  // the upload's object is gone
 }
 
-TEST_F(GamblingUploadTest, TwoUploadsAreIndependentAndAFailureIsOnlyAnErrorLine) {
+TEST_F(OnlineUploadTest, TwoUploadsAreIndependentAndAFailureIsOnlyAnErrorLine) {
   server.Server().Post("/gambling.json", [](const httplib::Request&, httplib::Response& res) {
     res.status = 400;
     res.set_content(R"({"message":"Jogo inválido"})", "application/json");

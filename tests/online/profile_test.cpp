@@ -16,9 +16,9 @@ using online_test::OnlineTest;
 
 namespace {
 
-class ProfileTest : public OnlineTest {
+class OnlineProfileTest : public OnlineTest {
  protected:
-  ProfileTest() { platform::Settings::SetString(kUserTokenKey, "tok"); }
+  OnlineProfileTest() { platform::Settings::SetString(kUserTokenKey, "tok"); }
   // Serves `body` with `status` for `path`, then opens the history.
   void Serve(const std::string& path, int status, std::string body) {
     server.Server().Get(path, [status, body](const httplib::Request&, httplib::Response& res) {
@@ -54,7 +54,7 @@ class ProfileTest : public OnlineTest {
 
 }  // namespace
 
-TEST_F(ProfileTest, ListsGamesNewestFirstWithTiesInReplyOrderAndDatesAsWritten) {
+TEST_F(OnlineProfileTest, ListsGamesNewestFirstWithTiesInReplyOrderAndDatesAsWritten) {
   Serve("/gambling.json", 200, R"({"gamblings":[
     {"id":"1","game_name":"Truco","created":"2024-05-01 09:30:00"},
     {"id":"2","game_name":"Buraco","created":"2024-05-01 14:07:09"},
@@ -88,7 +88,7 @@ TEST_F(ProfileTest, ListsGamesNewestFirstWithTiesInReplyOrderAndDatesAsWritten) 
   EXPECT_FALSE(app.driver.LabelShows("Atenção"));
 }
 
-TEST_F(ProfileTest, ARefusedListWarnsAndLeadsToMain) {
+TEST_F(OnlineProfileTest, ARefusedListWarnsAndLeadsToMain) {
   struct Case {
     int status;
     bool warned;
@@ -116,7 +116,7 @@ TEST_F(ProfileTest, ARefusedListWarnsAndLeadsToMain) {
   }
 }
 
-TEST_F(ProfileTest, AGameOpensItsMatchesAndASecondOpeningShowsOnlyTheSecondGame) {
+TEST_F(OnlineProfileTest, AGameOpensItsMatchesAndASecondOpeningShowsOnlyTheSecondGame) {
   Serve("/gambling.json", 200, R"({"gamblings":[
     {"id":"7","game_name":"Truco","created":"2024-05-02 10:00:00"},
     {"id":"a/b?c","game_name":"Buraco","created":"2024-05-01 10:00:00"}]})");
@@ -146,7 +146,7 @@ TEST_F(ProfileTest, AGameOpensItsMatchesAndASecondOpeningShowsOnlyTheSecondGame)
   EXPECT_EQ(ReceivedAt("/gambling/a%2Fb%3Fc.json").size(), 1u);
 }
 
-TEST_F(ProfileTest, AGameReplyOfTheWrongShapeShowsNothing) {
+TEST_F(OnlineProfileTest, AGameReplyOfTheWrongShapeShowsNothing) {
   Serve("/gambling.json", 200, R"({"gamblings":[{"id":"1","game_name":"Truco","created":"2024-05-02 10:00:00"}]})");
   Serve("/gambling/1.json", 200, R"({"gambling":{"game_name":"Truco","matches":{"1":{}}}})");
   OpenAndWait();

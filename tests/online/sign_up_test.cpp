@@ -12,10 +12,10 @@ using platform::Settings;
 
 namespace {
 
-class SignUpTest : public OnlineTest {
+class OnlineSignUpTest : public OnlineTest {
  protected:
-  SignUpTest() { AppConfig::Override("FacebookGraphUrl", server.Url("")); }
-  ~SignUpTest() override { AppConfig::Override("FacebookAccessToken", ""); }
+  OnlineSignUpTest() { AppConfig::Override("FacebookGraphUrl", server.Url("")); }
+  ~OnlineSignUpTest() override { AppConfig::Override("FacebookAccessToken", ""); }
   void ServeProfile(std::string body) {
     server.Server().Get("/me", [body](const httplib::Request&, httplib::Response& res) {
       res.set_content(body, "application/json");
@@ -28,7 +28,7 @@ class SignUpTest : public OnlineTest {
 
 }  // namespace
 
-TEST_F(SignUpTest, AFacebookProfileFillsTheFormAndLocksTheEmail) {
+TEST_F(OnlineSignUpTest, AFacebookProfileFillsTheFormAndLocksTheEmail) {
   const std::string facebookToken = "EAAB-facebook-secret";
   AppConfig::Override("FacebookAccessToken", facebookToken);
   ServeProfile(R"({"id":"10","name":"Ana Souza","email":"ana@example.com","gender":"feminino",
@@ -52,7 +52,7 @@ TEST_F(SignUpTest, AFacebookProfileFillsTheFormAndLocksTheEmail) {
   EXPECT_EQ(Events(), (std::vector<AnalyticsEvent>{{"Cadastre-se", "Entrar com Facebook", std::nullopt}}));
 }
 
-TEST_F(SignUpTest, AProfileWithoutAnEmailKeepsTheStoredOneAndAGenderWithoutALabelSelectsNone) {
+TEST_F(OnlineSignUpTest, AProfileWithoutAnEmailKeepsTheStoredOneAndAGenderWithoutALabelSelectsNone) {
   AppConfig::Override("FacebookAccessToken", "EAAB");
   ServeProfile(R"({"name":"Bia","gender":"female","email":12})");
   Settings::SetString("Email", "antigo@example.com");
@@ -66,7 +66,7 @@ TEST_F(SignUpTest, AProfileWithoutAnEmailKeepsTheStoredOneAndAGenderWithoutALabe
   EXPECT_EQ(app.engine().FindByName("Gender")->GetComponent<GenderDisplay>()->GenderSelected(), "");
 }
 
-TEST_F(SignUpTest, AFailedFacebookLoginLogsAndStays) {
+TEST_F(OnlineSignUpTest, AFailedFacebookLoginLogsAndStays) {
   platform::LogCapture log;
   Open("SignUp");
   Tap("Facebook");
@@ -77,7 +77,7 @@ TEST_F(SignUpTest, AFailedFacebookLoginLogsAndStays) {
   EXPECT_TRUE(ReceivedAt("/me?fields=id,name,email,gender,picture").empty());
 }
 
-TEST_F(SignUpTest, SigningUpByHandClearsTheStoredProfileFirst) {
+TEST_F(OnlineSignUpTest, SigningUpByHandClearsTheStoredProfileFirst) {
   for (const char* key : {"Name", "Email", "Gender"}) Settings::SetString(key, "velho");
   Open("SignUp");
   Tap("Manual");

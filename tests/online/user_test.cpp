@@ -19,9 +19,9 @@ using platform::Settings;
 
 namespace {
 
-class UserTest : public OnlineTest {
+class OnlineUserTest : public OnlineTest {
  protected:
-  UserTest() {
+  OnlineUserTest() {
     for (const char* path : {"/create-user.json", "/update-user.json"})
       server.Server().Post(path, [this](const httplib::Request&, httplib::Response& res) {
         std::lock_guard lock(replyMutex);
@@ -57,7 +57,7 @@ class UserTest : public OnlineTest {
 
 }  // namespace
 
-TEST_F(UserTest, ChecksTheFieldsInOrderAndSendsNothingUntilTheyPass) {
+TEST_F(OnlineUserTest, ChecksTheFieldsInOrderAndSendsNothingUntilTheyPass) {
   struct Case {
     std::string name, email, password, confirm, title, description;
   };
@@ -84,7 +84,7 @@ TEST_F(UserTest, ChecksTheFieldsInOrderAndSendsNothingUntilTheyPass) {
   EXPECT_TRUE(ReceivedAt("/create-user.json").empty());
 }
 
-TEST_F(UserTest, TheStoredTokenChoosesBetweenCreatingAndUpdating) {
+TEST_F(OnlineUserTest, TheStoredTokenChoosesBetweenCreatingAndUpdating) {
   struct Case {
     bool signedIn;
     std::string address, title, caption, back;
@@ -140,7 +140,7 @@ TEST_F(UserTest, TheStoredTokenChoosesBetweenCreatingAndUpdating) {
   }
 }
 
-TEST_F(UserTest, ASuccessStoresTheFormAndTheTokenButNeverThePassword) {
+TEST_F(OnlineUserTest, ASuccessStoresTheFormAndTheTokenButNeverThePassword) {
   const std::string token = std::string(64, 'f');
   SetReply(R"({"message":"Cadastro realizado com sucesso.","user_token":")" + token + R"("})");
   Open("User");
@@ -166,7 +166,7 @@ TEST_F(UserTest, ASuccessStoresTheFormAndTheTokenButNeverThePassword) {
   ASSERT_TRUE(RunUntil([&] { return app.engine().CurrentScreenName() == "Main"; }));
 }
 
-TEST_F(UserTest, FieldErrorsShowOnePerLineInTheFormsKeyOrder) {
+TEST_F(OnlineUserTest, FieldErrorsShowOnePerLineInTheFormsKeyOrder) {
   struct Case {
     std::string message, shown;
   };
@@ -196,7 +196,7 @@ TEST_F(UserTest, FieldErrorsShowOnePerLineInTheFormsKeyOrder) {
   }
 }
 
-TEST_F(UserTest, AStoredProfileFillsTheFormAndLocksTheEmail) {
+TEST_F(OnlineUserTest, AStoredProfileFillsTheFormAndLocksTheEmail) {
   Settings::SetString("Name", "Bia");
   Settings::SetString("Email", "bia@example.com");
   Settings::SetString("Gender", "FEMININO");
@@ -209,7 +209,7 @@ TEST_F(UserTest, AStoredProfileFillsTheFormAndLocksTheEmail) {
   EXPECT_EQ(Field("PasswordConfirm").ContentType(), platform::TextField::Content::Password);
 }
 
-TEST(GenderDisplay, ReadsTheLastToggleOnAndWritesByExactLabel) {
+TEST(OnlineGenderDisplay, ReadsTheLastToggleOnAndWritesByExactLabel) {
   test_support::TestApp app;
   app.Register("Genders", [](platform::Object& root) {
     platform::Object& row = root.AddChild("Genders");

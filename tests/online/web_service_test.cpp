@@ -24,9 +24,9 @@ struct Requester : platform::Component {
   }
 };
 
-class WebServiceTest : public OnlineTest {
+class OnlineWebServiceTest : public OnlineTest {
  protected:
-  WebServiceTest() {
+  OnlineWebServiceTest() {
     app.Register("Plain", [](platform::Object& root) {
       AddAppCore(root);
       root.AddChild("Requester").AddComponent<Requester>();
@@ -43,7 +43,7 @@ class WebServiceTest : public OnlineTest {
 
 }  // namespace
 
-TEST_F(WebServiceTest, SendsTheContentTypeAlwaysAndTheStoredTokenOnlyWhenAsked) {
+TEST_F(OnlineWebServiceTest, SendsTheContentTypeAlwaysAndTheStoredTokenOnlyWhenAsked) {
   server.Server().Post("/x.json", [](const httplib::Request&, httplib::Response& res) { res.set_content("{}", "application/json"); });
   platform::Settings::SetString(kUserTokenKey, "t0k-ê");
   Load();
@@ -61,7 +61,7 @@ TEST_F(WebServiceTest, SendsTheContentTypeAlwaysAndTheStoredTokenOnlyWhenAsked) 
   }
 }
 
-TEST_F(WebServiceTest, OnlyStatusesBelow202ReachTheReplyHandler) {
+TEST_F(OnlineWebServiceTest, OnlyStatusesBelow202ReachTheReplyHandler) {
   struct Case {
     int status;
     std::vector<std::string> calls;
@@ -92,7 +92,7 @@ TEST_F(WebServiceTest, OnlyStatusesBelow202ReachTheReplyHandler) {
   }
 }
 
-TEST_F(WebServiceTest, ATransportFailureIsAnErrorLineAndNothingElse) {
+TEST_F(OnlineWebServiceTest, ATransportFailureIsAnErrorLineAndNothingElse) {
   AppConfig::Override("VessoraRequestUrl", "http://127.0.0.1:1");
   Load();
   platform::LogCapture log;
@@ -103,13 +103,13 @@ TEST_F(WebServiceTest, ATransportFailureIsAnErrorLineAndNothingElse) {
   EXPECT_EQ(log.Lines()[0].level, platform::LogLevel::Error);
 }
 
-TEST(ServiceAddresses, AnIdentifierFromTheNetworkStaysOnePathSegment) {
+TEST(OnlineServiceAddresses, AnIdentifierFromTheNetworkStaysOnePathSegment) {
   EXPECT_EQ(ResourceWithId("/gambling/{0}.json", "42"), "/gambling/42.json");
   EXPECT_EQ(ResourceWithId("/gambling/{0}.json", "a1-b_c"), "/gambling/a1-b_c.json");
   EXPECT_EQ(ResourceWithId("/gambling/{0}.json", "../profile.json?x=#"), "/gambling/..%2Fprofile.json%3Fx%3D%23.json");
 }
 
-TEST(TokenRedaction, LeavesTheTokenOutHoweverTheReplyIsShaped) {
+TEST(OnlineTokenRedaction, LeavesTheTokenOutHoweverTheReplyIsShaped) {
   const std::string token = "9f86d081884c7d659a2feaa0c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a08";
   const std::string bodies[] = {
       R"({"message":"ok","user_token":")" + token + R"("})",
