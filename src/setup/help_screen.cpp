@@ -25,12 +25,7 @@ void AddStep(Object& card, int number, const std::string& text, float top) {
 
 void BuildHelpScreen(Object& root) {
   Object& content = BeginScreen(root);
-  AddEmblem(content, 70, 200);
-  auto& name = kit::Text(content, "AppName", "Tallykeep", 80, kit::kFeltDark);
-  name.SetBold(true);
-  name.GetObject().Transform().StretchWidth(0, 290, 100, kit::kMargin);
-  auto& tagline = kit::Text(content, "Tagline", "O placar dos seus jogos de cartas", kit::kBody, kit::kMuted);
-  tagline.GetObject().Transform().StretchWidth(0, 390, 50, kit::kMargin);
+  AddBrand(content, 70, 200, "O placar dos seus jogos de cartas");
 
   auto& card = kit::Panel(content, "HowTo", kit::kCard);
   card.GetObject().Transform().StretchWidth(0, 480, 360, kit::kMargin);

@@ -16,13 +16,7 @@ constexpr const char* kAppVersion = "Versão 2.0";
 void BuildAbout(Object& root) {
   Object& content = BeginScreen(root);
 
-  AddEmblem(content, 90, 220);
-
-  auto& name = kit::Text(content, "AppName", "Tallykeep", 88, kit::kFeltDark);
-  name.SetBold(true);
-  name.GetObject().Transform().StretchWidth(0, 340, 110, kit::kMargin);
-  auto& version = kit::Text(content, "Version", kAppVersion, kit::kBody, kit::kMuted);
-  version.GetObject().Transform().StretchWidth(0, 450, 44, kit::kMargin);
+  AddBrand(content, 90, 220, kAppVersion);
 
   auto& card = kit::Panel(content, "AboutCard", kit::kCard);
   card.GetObject().Transform().StretchWidth(0, 540, 400, kit::kMargin);

@@ -24,4 +24,14 @@ Object& AddEmblem(Object& parent, float top, float size) {
   return emblem.GetObject();
 }
 
+void AddBrand(Object& parent, float top, float emblemSize, const std::string& line) {
+  AddEmblem(parent, top, emblemSize);
+  float below = top + emblemSize + 20;
+  auto& name = kit::Text(parent, "AppName", "Tallykeep", 84, kit::kFeltDark);
+  name.SetBold(true);
+  name.GetObject().Transform().StretchWidth(0, below, 104, kit::kMargin);
+  auto& text = kit::Text(parent, "BrandLine", line, kit::kBody, kit::kMuted);
+  text.GetObject().Transform().StretchWidth(0, below + 104, 46, kit::kMargin);
+}
+
 }  // namespace Vessora::Tallykeep::V2
