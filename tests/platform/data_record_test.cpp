@@ -63,6 +63,23 @@ TEST(DataRecord, WritesFieldsInDeclarationOrderWithoutWhitespace) {
   EXPECT_EQ(platform::ToJsonText(Sample{}), R"({"name":null,"open":false,"tags":[],"leaves":[],"main":{"value":0},"zeta":0})");
 }
 
+// The text is written directly, not through nlohmann: it must still be byte for byte what
+// nlohmann writes, escapes and invalid UTF-8 included.
+class RecordTextMatchesNlohmann : public testing::TestWithParam<std::string> {};
+
+TEST_P(RecordTextMatchesNlohmann, ForAwkwardText) {
+  Sample sample = Filled();
+  sample.name = GetParam();
+  sample.tags = {GetParam(), ""};
+  EXPECT_EQ(platform::ToJsonText(sample), platform::DumpCompact(platform::RecordToJson(sample)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Data, RecordTextMatchesNlohmann,
+    testing::Values("", "a\"b\\c/d", std::string("\b\t\n\f\r\x01\x1f\x7f\0z", 13), "€ 𝄞 ação",
+                    "\xff", "ok\xc3", "\xe0\x80\x80", "\xed\xa0\x80", "\xf4\x90\x80\x80", "\xc0\xaf",
+                    "mixed \xe2\x82 and \"quotes\""));
+
 TEST(DataRecord, ReadsBackWhatItWrote) {
   for (const Sample& original : {Filled(), Sample{}}) {
     Sample copy;
