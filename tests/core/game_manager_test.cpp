@@ -58,8 +58,15 @@ TEST(GameManager, SendsEachAnalyticsEventWithItsLabelOnlyWhenGiven) {
   GameManager::Instance().LogEventGA("Escolha de Jogos", "Escolheu", "Mau-Mau");
   WaitForHits(server, 3, app);
   AppConfig::Override("AnalyticsCollectUrl", "");
-  auto hits = server.Received();
-  ASSERT_EQ(hits.size(), 3u);
+  auto received = server.Received();
+  ASSERT_EQ(received.size(), 3u);
+  // Hits travel side by side: find each by its category.
+  auto hit = [&](const std::string& category) {
+    for (const auto& r : received)
+      if (r.body.find("ec=" + category) != std::string::npos) return r;
+    return test_support::ReceivedRequest{};
+  };
+  std::vector<test_support::ReceivedRequest> hits{hit("No+Jogo"), hit("Menu"), hit("Escolha+de+Jogos")};
   EXPECT_EQ(hits[0].body.find("el="), std::string::npos);
   EXPECT_NE(hits[0].body.find("t=event"), std::string::npos) << hits[0].body;
   EXPECT_NE(hits[0].body.find("ea=Voltar"), std::string::npos) << hits[0].body;

@@ -122,7 +122,7 @@ DriverResult Driver::Type(const std::string& name, const std::string& text) {
 
 DriverResult Driver::Wait(double seconds) {
   int frames = int(std::lround(seconds / host_.FrameTime()));
-  for (int i = 0; i < frames && host_.Running(); ++i) host_.Frame();
+  for (int i = 0; i < frames && host_.Running(); ++i) FrameWithNetwork();
   return {};
 }
 

@@ -33,6 +33,7 @@ class Driver {
   DriverResult Tap(const std::string& text);
   DriverResult Hold(const std::string& text, double seconds);
   DriverResult Type(const std::string& name, const std::string& text);
+  // Runs frames; replies in flight get real time to arrive meanwhile.
   DriverResult Wait(double seconds);
   // Runs frames until a visible label shows `text`, giving network replies real time.
   DriverResult WaitFor(const std::string& text, double seconds);
