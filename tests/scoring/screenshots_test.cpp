@@ -1,4 +1,4 @@
-// Renders the scoring screens during a game. With TK_SCREENSHOTS_DIR set the PNGs are kept
+// Renders the scoring screens during a game. With TK_SCREENSHOT_DIR set the PNGs are kept
 // there (docs/screenshots); otherwise they go to a temporary folder.
 #include <cstdlib>
 #include <filesystem>
@@ -11,7 +11,7 @@ namespace {
 class ScoringScreenshotsTest : public ScoringTest {
  protected:
   std::filesystem::path Folder() {
-    if (const char* dir = std::getenv("TK_SCREENSHOTS_DIR")) return dir;
+    if (const char* dir = std::getenv("TK_SCREENSHOT_DIR")) return dir;
     return app.DataDir();
   }
   void Shoot(const std::string& name) {

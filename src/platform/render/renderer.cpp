@@ -104,6 +104,8 @@ std::vector<Line> BreakLines(Renderer& r, const std::vector<Word>& words, int si
 
 Renderer::Renderer(SDL_Renderer* sdl) : sdl_(sdl) {
   if (!TTF_WasInit()) TTF_Init();
+  // Pictures are drawn at many sizes: filter them smoothly.
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   RegisterRenderer(sdl_);
   SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
 }

@@ -17,7 +17,7 @@ namespace platform {
 class Picture {
  public:
   static constexpr int kMaxPictureSide = 4096;
-  static constexpr int kSvgRasterSize = 256;
+  static constexpr int kSvgRasterSize = 384;
 
   ~Picture();
   Picture(const Picture&) = delete;
