@@ -22,7 +22,12 @@ bool IsControl(const Object& o) {
   return o.GetComponent<Button>() || o.GetComponent<Toggle>() || o.GetComponent<TextField>();
 }
 
-bool Visible(const Object& o) { return o.ActiveInHierarchy() && PanelGroup::EffectiveAlpha(o) > 0.01f; }
+// Shown to the user: active, not transparent, and at least partly on the canvas.
+bool Visible(const Object& o) {
+  const Rect& r = o.WorldRect();
+  bool onCanvas = r.x < kDesignWidth && r.y < kDesignHeight && r.x + r.w > 0 && r.y + r.h > 0;
+  return onCanvas && o.ActiveInHierarchy() && PanelGroup::EffectiveAlpha(o) > 0.01f;
+}
 
 bool ShowsText(const Object& control, const std::string& text) {
   bool shown = false;

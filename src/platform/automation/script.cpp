@@ -62,9 +62,11 @@ int RunScript(Host& host, std::istream& script, std::ostream& output, std::ostre
     } else if (command == "hold" && SplitLast(rest, text, seconds)) {
       result = driver.Hold(text, seconds);
     } else if (command == "type" && !rest.empty()) {
-      size_t split = rest.find(' ');
-      std::string name = rest.substr(0, split);
-      result = driver.Type(name, split == std::string::npos ? "" : Unquote(rest.substr(split + 1)));
+      // The name is one word, or quoted when it has blanks.
+      size_t split = rest[0] == '"' ? rest.find('"', 1) + 1 : rest.find(' ');
+      if (split == 0) split = std::string::npos;
+      std::string name = Unquote(rest.substr(0, split));
+      result = driver.Type(name, split >= rest.size() ? "" : Unquote(Trim(rest.substr(split))));
     } else if (command == "wait" && Seconds(rest)) {
       result = driver.Wait(*Seconds(rest));
     } else if (command == "waitfor" && SplitLast(rest, text, seconds)) {

@@ -5,7 +5,7 @@
 //   background SECONDS | expect TEXT | screenshot PATH | dump | quit
 //
 // Blank lines and lines starting with '#' are skipped; TEXT may be wrapped in double quotes
-// (to keep blanks at its ends). A failed command prints why to `errors`, with its line number,
+// (to keep blanks at its ends), and so may the NAME of `type` when it has blanks. A failed command prints why to `errors`, with its line number,
 // and the run ends with status 1; a script that reaches its end or `quit` gives 0.
 #include <functional>
 #include <istream>
