@@ -1,0 +1,201 @@
+// The real service under many clients at once (sign-in, upload, list, fetch), and killed with
+// SIGKILL in the middle of that load: no request fails, and every upload it acknowledged can be
+// fetched afterwards, also after the restart. TK_LONG_LOAD=1 runs the long size (200 clients,
+// 60 s) instead of the CI size (32 clients, 10 s).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <iostream>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <thread>
+
+#include "reliability/service_runner.h"
+#include "support/test_app.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using reliability::ServiceRunner;
+
+struct LoadSize {
+  int clients;
+  std::chrono::seconds duration;
+};
+
+LoadSize SizeFromEnvironment() {
+  const char* longRun = std::getenv("TK_LONG_LOAD");
+  if (longRun && std::string(longRun) == "1") return {200, std::chrono::seconds(60)};
+  return {32, std::chrono::seconds(10)};
+}
+
+const std::string kRecord =
+    R"({"game":"truco","type":"bestof","num_matches":3,"type_players":"doubles","num_players":4,)"
+    R"("players":["Ana e Bia","Caio e Duda"],"matches":[)"
+    R"({"time":"00:07:45","scores":[{"player":0,"points":12},{"player":1,"points":7}]}]})";
+const char* kForm = "application/x-www-form-urlencoded";
+const std::string kPassword = "segredo1";
+
+// One simulated user: its account, its connection and what the service acknowledged to it.
+struct LoadClient {
+  std::string email;
+  std::string token;
+  std::vector<std::string> acknowledged;
+};
+
+std::string SignUp(httplib::Client& client, const std::string& email) {
+  httplib::Params form{{"name", "Jogador"}, {"email", email}, {"password", kPassword}, {"gender", ""}, {"birthday", "0000-00-00"}};
+  auto reply = client.Post("/create-user.json", form);
+  if (!reply || reply->status != 201) return {};
+  return nlohmann::json::parse(reply->body).value("user_token", "");
+}
+
+// Latencies and failures of every request, from all client threads.
+class LoadRecord {
+ public:
+  void Add(Clock::duration latency, bool ok, const std::string& what) {
+    std::lock_guard lock(mutex_);
+    latencies_.push_back(latency);
+    if (!ok && failures_.size() < 10) failures_.push_back(what);
+    if (!ok) ++failureCount_;
+  }
+  int Failures() const { return failureCount_; }
+  std::vector<std::string> FirstFailures() const { return failures_; }
+  size_t Requests() const { return latencies_.size(); }
+  double PercentileMs(double p) {
+    std::sort(latencies_.begin(), latencies_.end());
+    if (latencies_.empty()) return 0;
+    auto at = latencies_[std::min(latencies_.size() - 1, static_cast<size_t>(p * latencies_.size()))];
+    return std::chrono::duration<double, std::milli>(at).count();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<Clock::duration> latencies_;
+  std::vector<std::string> failures_;
+  int failureCount_ = 0;
+};
+
+// One request of the mix; false when the service answered anything but what the app expects.
+bool OneRequest(httplib::Client& client, LoadClient& user, std::mt19937& random, std::string& what) {
+  httplib::Headers withToken{{"UserToken", user.token}};
+  int pick = std::uniform_int_distribution<int>(0, 99)(random);
+  if (pick < 5) {
+    what = "sign-in";
+    auto reply = client.Post("/authenticate.json", httplib::Params{{"email", user.email}, {"password", kPassword}});
+    if (!reply || reply->status != 200) return false;
+    std::string token = nlohmann::json::parse(reply->body).value("user_token", "");
+    if (token.empty()) return false;
+    user.token = token;
+    return true;
+  }
+  if (pick < 45 || user.acknowledged.empty()) {
+    what = "upload";
+    auto reply = client.Post("/gambling.json", withToken, kRecord, kForm);
+    if (!reply || reply->status != 201) return false;
+    user.acknowledged.push_back(nlohmann::json::parse(reply->body).at("id").get<std::string>());
+    return true;
+  }
+  if (pick < 70) {
+    what = "list";
+    auto reply = client.Get("/gambling.json", withToken);
+    return reply && reply->status == 200;
+  }
+  what = "fetch";
+  const std::string& id = user.acknowledged[std::uniform_int_distribution<size_t>(0, user.acknowledged.size() - 1)(random)];
+  auto reply = client.Get("/gambling/" + id + ".json", withToken);
+  return reply && reply->status == 200;
+}
+
+class ServiceLoad : public testing::Test {
+ protected:
+  ~ServiceLoad() override {
+    service.Stop();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+  }
+
+  // Every acknowledged upload of every client is fetchable by its owner.
+  void ExpectEveryAcknowledgedUploadIsThere(const std::vector<LoadClient>& users) {
+    httplib::Client client = service.Client();
+    size_t checked = 0;
+    for (const LoadClient& user : users) {
+      for (const std::string& id : user.acknowledged) {
+        auto reply = client.Get("/gambling/" + id + ".json", httplib::Headers{{"UserToken", user.token}});
+        ASSERT_TRUE(reply) << "no reply for game " << id;
+        EXPECT_EQ(reply->status, 200) << "lost upload " << id << " of " << user.email;
+        ++checked;
+      }
+    }
+    std::cout << "[ load     ] " << checked << " acknowledged uploads fetched back\n";
+  }
+
+  std::filesystem::path folder = test_support::FreshTempDir("tk-load");
+  ServiceRunner service{folder};
+};
+
+TEST_F(ServiceLoad, ManyClientsAtOnceGetNoErrorsAndLoseNoUpload) {
+  const LoadSize size = SizeFromEnvironment();
+  std::vector<LoadClient> users(size.clients);
+  LoadRecord record;
+  const Clock::time_point end = Clock::now() + size.duration;
+  std::vector<std::thread> threads;
+  for (int i = 0; i < size.clients; ++i) {
+    threads.emplace_back([&, i] {
+      httplib::Client client = service.Client();
+      std::mt19937 random(i);
+      LoadClient& user = users[i];
+      user.email = "carga" + std::to_string(i) + "@example.com";
+      user.token = SignUp(client, user.email);
+      record.Add({}, !user.token.empty(), "sign-up");
+      if (user.token.empty()) return;
+      while (Clock::now() < end) {
+        std::string what;
+        Clock::time_point start = Clock::now();
+        bool ok = OneRequest(client, user, random, what);
+        record.Add(Clock::now() - start, ok, what);
+      }
+    });
+  }
+  for (auto& thread : threads) thread.join();
+
+  std::cout << "[ load     ] " << size.clients << " clients, " << size.duration.count() << " s: " << record.Requests()
+            << " requests, p50 " << record.PercentileMs(0.50) << " ms, p99 " << record.PercentileMs(0.99) << " ms\n";
+  EXPECT_EQ(record.Failures(), 0) << testing::PrintToString(record.FirstFailures());
+  ExpectEveryAcknowledgedUploadIsThere(users);
+}
+
+TEST_F(ServiceLoad, KilledUnderLoadAndRestartedKeepsEveryAcknowledgedUpload) {
+  const int clients = 16;
+  std::vector<LoadClient> users(clients);
+  std::atomic<int> acknowledged = 0;
+  std::vector<std::thread> threads;
+  for (int i = 0; i < clients; ++i) {
+    threads.emplace_back([&, i] {
+      httplib::Client client = service.Client();
+      LoadClient& user = users[i];
+      user.email = "queda" + std::to_string(i) + "@example.com";
+      user.token = SignUp(client, user.email);
+      // Uploads until the service is gone; only the acknowledged ones count.
+      while (!user.token.empty()) {
+        auto reply = client.Post("/gambling.json", httplib::Headers{{"UserToken", user.token}}, kRecord, kForm);
+        if (!reply || reply->status != 201) return;
+        user.acknowledged.push_back(nlohmann::json::parse(reply->body).at("id").get<std::string>());
+        ++acknowledged;
+      }
+    });
+  }
+  while (acknowledged < 200) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  service.Kill();
+  for (auto& thread : threads) thread.join();
+
+  service.Start();
+  std::cout << "[ load     ] killed after " << acknowledged << " acknowledged uploads\n";
+  ExpectEveryAcknowledgedUploadIsThere(users);
+}
+
+}  // namespace
