@@ -235,3 +235,16 @@ TEST(Toggle, GroupedTogglesExcludeEachOtherAndRaiseTheirHandlers) {
   EXPECT_FALSE(a->IsOn());
   EXPECT_EQ(changes, (std::vector<std::string>{"A0", "B1"}));
 }
+
+TEST(TextField, TypingIntoANumberReplacesItAndBackspaceClearsIt) {
+  test_support::TestApp app;
+  FieldScreen s;
+  app.Register("S", [&](Object& root) { BuildField(root, s, TextField::Content::Integer); });
+  app.engine().LoadScreenNow("S");
+  s.field->SetText("0");
+  ASSERT_TRUE(app.driver.Type("Name", "-80").ok);
+  EXPECT_EQ(s.field->Text(), "-80");
+  app.driver.Tap("Name");
+  app.engine().Input().Key(KeyboardHandler::Key::Backspace);
+  EXPECT_EQ(s.field->Text(), "");
+}

@@ -22,11 +22,16 @@ bool IsControl(const Object& o) {
   return o.GetComponent<Button>() || o.GetComponent<Toggle>() || o.GetComponent<TextField>();
 }
 
-// Shown to the user: active, not transparent, and at least partly on the canvas.
+bool OnCanvas(const Rect& r) { return r.x < kDesignWidth && r.y < kDesignHeight && r.x + r.w > 0 && r.y + r.h > 0; }
+
+// Shown to the user: active, not transparent, and on the canvas, or in a scroll view that is
+// (it can be scrolled into view).
 bool Visible(const Object& o) {
-  const Rect& r = o.WorldRect();
-  bool onCanvas = r.x < kDesignWidth && r.y < kDesignHeight && r.x + r.w > 0 && r.y + r.h > 0;
-  return onCanvas && o.ActiveInHierarchy() && PanelGroup::EffectiveAlpha(o) > 0.01f;
+  if (!o.ActiveInHierarchy() || PanelGroup::EffectiveAlpha(o) <= 0.01f) return false;
+  const Object* reach = &o;
+  for (const Object* a = o.Parent(); a; a = a->Parent())
+    if (a->GetComponent<ScrollView>()) reach = a;
+  return OnCanvas(reach->WorldRect());
 }
 
 bool ShowsText(const Object& control, const std::string& text) {
@@ -139,11 +144,11 @@ void Driver::FrameWithNetwork() {
 
 DriverResult Driver::WaitFor(const std::string& text, double seconds) {
   int frames = int(std::lround(seconds / host_.FrameTime()));
+  // One more frame once the text shows, so that a screen just built has started.
   for (int i = 0; i <= frames && host_.Running(); ++i) {
-    if (LabelShows(text)) return {};
     FrameWithNetwork();
+    if (LabelShows(text)) return {};
   }
-  if (LabelShows(text)) return {};
   return DriverResult::Fail("no visible label showed \"" + text + "\" within " + Format(float(seconds)) + " s");
 }
 

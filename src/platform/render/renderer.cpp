@@ -45,6 +45,22 @@ struct LabelLayout {
   }
 };
 
+// Draws fills unblended while it lives, when `opaque`.
+class OpaqueFills {
+ public:
+  OpaqueFills(SDL_Renderer* sdl, bool opaque) : sdl_(opaque ? sdl : nullptr) {
+    if (sdl_) SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+  }
+  ~OpaqueFills() {
+    if (sdl_) SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+  }
+  OpaqueFills(const OpaqueFills&) = delete;
+  OpaqueFills& operator=(const OpaqueFills&) = delete;
+
+ private:
+  SDL_Renderer* sdl_;
+};
+
 struct Word {
   std::string text;  // includes its trailing blank, if any
   Color color;
@@ -209,6 +225,9 @@ void Renderer::FillRounded(const Rect& p, float radius, Color color) {
   // Whole pixels no larger than half a side, so the corners never overlap.
   int r = std::min({int(std::lround(radius)), w / 2, h / 2});
   SDL_SetRenderDrawColor(sdl_, color.r, color.g, color.b, color.a);
+  // An opaque fill gives the same pixels unblended, and the software renderer then fills
+  // rows at memory speed instead of blending every pixel.
+  OpaqueFills opaque(sdl_, color.a == 255);
   if (r < 1) {
     SDL_Rect rect{x0, y0, w, h};
     SDL_RenderFillRect(sdl_, &rect);

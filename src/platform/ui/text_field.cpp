@@ -1,5 +1,7 @@
 #include "platform/ui/text_field.h"
 
+#include <utility>
+
 #include "platform/core/dirty.h"
 #include "platform/scene/engine.h"
 #include "platform/ui/label.h"
@@ -64,6 +66,8 @@ void TextField::SetInteractable(bool interactable) {
 void TextField::Focus() {
   if (focused_ || !interactable_) return;
   focused_ = true;
+  allSelected_ = content_ == Content::Integer;
+  caret_ = text_.size();
   GetEngine().Input().SetFocus(this);
   MarkDirty();
 }
@@ -109,6 +113,16 @@ void TextField::Edit(std::string text, size_t caret) {
 
 void TextField::OnTextInput(const std::string& utf8) {
   if (!focused_) return;
+  if (allSelected_) {
+    allSelected_ = false;
+    caret_ = 0;
+    std::string typed;
+    for (size_t i = 0; i < utf8.size(); i += Utf8SequenceLength(utf8[i]))
+      if (Accepts(typed + utf8.substr(i, Utf8SequenceLength(utf8[i])))) typed += utf8.substr(i, Utf8SequenceLength(utf8[i]));
+    Edit(std::move(typed), 0);
+    caret_ = text_.size();
+    return;
+  }
   for (size_t i = 0; i < utf8.size();) {
     size_t n = std::min(Utf8SequenceLength(utf8[i]), utf8.size() - i);
     std::string next = text_;
@@ -120,6 +134,11 @@ void TextField::OnTextInput(const std::string& utf8) {
 
 void TextField::OnKey(Key key) {
   if (!focused_) return;
+  bool replacing = std::exchange(allSelected_, false);
+  if (replacing && (key == Key::Backspace || key == Key::Delete)) {
+    Edit("", 0);
+    return;
+  }
   switch (key) {
     case Key::Backspace: {
       if (caret_ == 0) return;

@@ -7,7 +7,8 @@
 //   field.OnValueChanged([](const std::string& text) { ... });   // after every edit
 //   field.OnEndEdit([](const std::string& text) { ... });        // focus lost or Enter
 // A tap focuses it (the system's text input starts, with the on-screen keyboard where there
-// is one); a tap elsewhere ends the edit. Integer content takes digits and one leading '-'.
+// is one); a tap elsewhere ends the edit. Integer content takes digits and one leading '-', and
+// a number is selected whole when the field takes the focus, so typing replaces it.
 #include <functional>
 #include <string>
 #include <vector>
@@ -38,6 +39,7 @@ class TextField : public Component, public TapTarget, public PointerHandler, pub
   bool Interactable() const override { return interactable_; }
   void SetInteractable(bool interactable);
   bool IsFocused() const { return focused_; }
+  bool AllSelected() const { return allSelected_ && !text_.empty(); }
   void Focus();
   void EndEdit();
   // Byte offset of the caret in Text().
@@ -69,6 +71,7 @@ class TextField : public Component, public TapTarget, public PointerHandler, pub
   int characterLimit_ = 0;
   bool interactable_ = true;
   bool focused_ = false;
+  bool allSelected_ = false;
   std::vector<std::function<void(const std::string&)>> changed_, endEdit_;
 };
 
