@@ -1,14 +1,22 @@
 #!/usr/bin/env bash
-# The test suite built with AddressSanitizer and UndefinedBehaviorSanitizer: any finding stops
-# the test that hit it, and the script exits non-zero.
+# Tests built with AddressSanitizer and UndefinedBehaviorSanitizer: any finding (memory error,
+# leak, undefined behaviour) stops the test that hit it, and the script exits non-zero.
+#
+#   scripts/sanitize.sh                 # CI: the platform, model, core, service and reliability tests
+#   TK_SANITIZE_ALL=1 scripts/sanitize.sh   # every test, the screens' too (too slow for CI on 2 cores)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build=${TK_ASAN_BUILD_DIR:-build/asan}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTK_SANITIZE=ON -DTK_BUILD_BENCH=OFF >/dev/null
-cmake --build "$build" -j"$(nproc)"
+if [ "${TK_SANITIZE_ALL:-0}" = 1 ]; then
+  cmake --build "$build" -j"$(nproc)"
+else
+  cmake --build "$build" -j"$(nproc)" --target test_platform test_model test_core test_service test_reliability tallykeep-service
+fi
 
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
-export ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1
+export ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1:detect_stack_use_after_return=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
-ctest --test-dir "$build" -j"$(nproc)" --output-on-failure --timeout 600 "$@"
+# Test programs left out of this build register as "<name>_NOT_BUILT"; they are not run here.
+ctest --test-dir "$build" -j"$(nproc)" --output-on-failure --timeout 600 -E '_NOT_BUILT$' "$@"

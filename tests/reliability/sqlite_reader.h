@@ -1,0 +1,34 @@
+#pragma once
+// Reads the service's SQLite file from a test: every text of every table, and row counts.
+// The test program does not link SQLite, so the library is loaded at run time.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace reliability {
+
+class SqliteReader {
+ public:
+  // Opens read-only; throws when the library or the file cannot be opened.
+  explicit SqliteReader(const std::filesystem::path& database);
+  ~SqliteReader();
+  SqliteReader(const SqliteReader&) = delete;
+  SqliteReader& operator=(const SqliteReader&) = delete;
+
+  std::vector<std::string> Tables();
+  int64_t CountRows(const std::string& table);
+  // Every value of every row of the table, as text (blobs as their bytes).
+  std::vector<std::string> Values(const std::string& table);
+
+ // The entry points of the library, loaded once.
+  struct Library;
+
+ private:
+  // The rows of a query, each column as text.
+  std::vector<std::vector<std::string>> Query(const std::string& sql);
+
+  const Library& library_;
+  void* db_ = nullptr;
+};
+
+}  // namespace reliability
