@@ -6,7 +6,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 
 namespace test_support {
 namespace {
@@ -53,13 +52,11 @@ AppRun RunApp(const AppRunOptions& options) {
   close(out[1]);
   close(err[1]);
   AppRun run;
-  auto started = std::chrono::steady_clock::now();
   bool killed = false;
   pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
   int open = 2;
   while (open > 0) {
-    int timeout = 100;
-    if (poll(fds, 2, timeout) < 0) break;
+    if (poll(fds, 2, 5) < 0) break;
     for (int i = 0; i < 2; ++i) {
       if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP))) continue;
       char buffer[4096];
@@ -72,8 +69,7 @@ AppRun RunApp(const AppRunOptions& options) {
       }
       (i == 0 ? run.out : run.err).append(buffer, size_t(n));
     }
-    double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    if (!killed && options.killAfterSeconds > 0 && elapsed >= options.killAfterSeconds) {
+    if (!killed && !options.killWhenExists.empty() && std::filesystem::exists(options.killWhenExists)) {
       kill(pid, SIGKILL);
       killed = true;
     }

@@ -18,8 +18,8 @@ struct AppRunOptions {
   // Local start time of the fake clock, "yyyy-MM-ddTHH:mm:ss"; empty for now.
   std::string clock;
   std::vector<std::string> extraArgs;
-  // Sent SIGKILL after this many seconds when positive.
-  double killAfterSeconds = 0;
+  // Sent SIGKILL as soon as this file exists, when set.
+  std::filesystem::path killWhenExists;
 };
 
 struct AppRun {

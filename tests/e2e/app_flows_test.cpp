@@ -1,0 +1,140 @@
+// The app executable, headless, driven by scripts against the real reference service.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "service_api.h"
+#include "service_process.h"
+#include "support/app_process.h"
+
+namespace {
+
+using tk::service::testing::ServiceApi;
+using tk::service::testing::ServiceProcess;
+using tk::service::testing::TempDir;
+
+// From the first screen to the chooser, closing the banners when they show.
+const char* const kToChooser = R"(waitfor Começar 20
+wait 0.5
+tap Começar
+waitfor Escolha um jogo 5
+)";
+
+const char* const kCloseBannersThenChoose = R"(waitfor Novidades 20
+wait 1
+tap Fechar
+)";
+
+// Chooses `game` and its type, and names two pairs.
+std::string SetUpPairs(const std::string& game, const std::string& typeCaption, int plusTaps,
+                       const std::string& names = "Ana,Bia,Caio,Duda") {
+  std::string script = "tap " + game + "\nwaitfor Modo de jogo 5\ntap " + typeCaption + "\n";
+  for (int i = 0; i < plusTaps; ++i) script += "tap " + std::string(typeCaption == "Melhor de" ? "BestOfPlus" : "RunningPlus") + "\n";
+  script += "tap Próximo\nwaitfor Jogadores 5\n";
+  if (game == "Truco") script += "tap +\n";
+  std::string fields[] = {"Nome 1.1", "Nome 1.2", "Nome 2.1", "Nome 2.2"};
+  size_t at = 0;
+  for (const auto& field : fields) {
+    size_t comma = names.find(',', at);
+    script += "type \"" + field + "\" " + names.substr(at, comma - at) + "\n";
+    at = comma + 1;
+  }
+  return script + "tap Começar\nwait 0.5\n";
+}
+
+// Types both groups' points, ends the match and presses `button` in the results.
+std::string PlayMatch(int first, int second, const std::string& button) {
+  return "type Points0 " + std::to_string(first) + "\ntype Points1 " + std::to_string(second) +
+         "\nwait 1\ntap ENCERRAR PARTIDA\nwait 0.3\ntap " + button + "\nwait 0.5\n";
+}
+
+struct Fixture {
+  TempDir serviceData;
+  TempDir appData;
+  ServiceProcess service{serviceData.Path()};
+  std::string base = "http://127.0.0.1:" + std::to_string(service.Port());
+
+  test_support::AppRun Run(const std::string& script, std::filesystem::path killWhenExists = {}) {
+    return test_support::RunApp({.dataDir = appData.Path(), .serviceUrl = base, .script = script,
+                                 .killWhenExists = std::move(killWhenExists)});
+  }
+};
+
+}  // namespace
+
+TEST(EndToEnd, AWholeRunningGameOfBuraco) {
+  Fixture f;
+  auto run = f.Run(std::string(kCloseBannersThenChoose) + kToChooser + SetUpPairs("Buraco", "Pontos corridos", 2) +
+                   "expect Buraco: 1 de 3\n" + PlayMatch(1200, 300, "CONFIRMAR PARTIDA") + "expect Buraco: 2 de 3\n" +
+                   PlayMatch(-150, 800, "CONFIRMAR PARTIDA") + "expect Buraco: 3 de 3\n" +
+                   PlayMatch(500, 450, "FinishGame") + "waitfor ganharam 5\nexpect Ana e Bia\nexpect 2 vitórias\n");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_FALSE(std::filesystem::exists(f.appData.Path() / "GameState.dat"));
+}
+
+TEST(EndToEnd, ABestOfGameDecidedByATie) {
+  Fixture f;
+  auto run = f.Run(std::string(kCloseBannersThenChoose) + kToChooser + SetUpPairs("Truco", "Melhor de", 0) +
+                   PlayMatch(12, 4, "CONFIRMAR PARTIDA") + PlayMatch(3, 12, "CONFIRMAR PARTIDA") +
+                   "type Points0 9\ntype Points1 9\ntap ENCERRAR PARTIDA\nwait 0.3\nexpect FINALIZAR JOGO\n"
+                   "tap FINALIZAR JOGO\nwaitfor Empate! 5\n");
+  EXPECT_EQ(run.status, 0) << run.err;
+}
+
+TEST(EndToEnd, AKilledAppOffersItsSavedGameAndGoesOnFromTheRightMatch) {
+  Fixture f;
+  auto saved = f.appData.Path() / "GameState.dat";
+  auto killed = f.Run(std::string(kCloseBannersThenChoose) + kToChooser + SetUpPairs("Buraco", "Pontos corridos", 2) +
+                          PlayMatch(700, 100, "CONFIRMAR PARTIDA") + "wait 600\n",
+                      saved);
+  ASSERT_EQ(killed.status, 128 + SIGKILL) << killed.err;
+  ASSERT_TRUE(std::filesystem::exists(saved));
+  auto resumed = f.Run(std::string(kToChooser).substr(0, std::string(kToChooser).find("waitfor Escolha")) +
+                       "waitfor Buraco 5\nwait 0.3\ntap Confirm\nwaitfor Buraco: 2 de 3 5\nexpect ANA\n" +
+                       PlayMatch(100, 900, "CONFIRMAR PARTIDA") + "expect Buraco: 3 de 3\n");
+  EXPECT_EQ(resumed.status, 0) << resumed.err;
+}
+
+TEST(EndToEnd, SignInUploadAndHistory) {
+  Fixture f;
+  ServiceApi api(f.service.Client());
+  tk::service::testing::Account account;
+  account.email = "ana@exemplo.com.br";
+  account.password = "segredo1";
+  std::string token = api.SignUp(account);
+  auto run = f.Run(std::string(kCloseBannersThenChoose) +
+                   "waitfor Começar 10\nwait 0.3\ntap Menu\nwait 0.7\ntap Faça Login\nwaitfor Login 5\n"
+                   "type Email ana@exemplo.com.br\ntype Password segredo1\ntap ENTRAR\nwaitfor Bem vindo 10\n"
+                   "wait 0.3\ntap Confirm\nwaitfor Escolha um jogo 5\nwait 0.3\n" +
+                   SetUpPairs("Buraco", "Pontos corridos", 0, "Ana,Bia,Caio,Duda") + PlayMatch(1500, -200, "FinishGame") +
+                   "waitfor ganharam 5\nwait 1\ntap Menu\nwait 0.7\ntap Ver meu Perfil\nwaitfor BURACO 10\nwait 0.3\n"
+                   "tap BURACO\nwaitfor Ana e Bia 10\nexpect 1500\nexpect -200\n");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err.find(token), std::string::npos);
+  EXPECT_EQ(run.err.find("segredo1"), std::string::npos);
+  auto games = api.ListGames(token);
+  ASSERT_EQ(games.status, 200) << games.text;
+  ASSERT_EQ(games.json["gamblings"].size(), 1u);
+  EXPECT_EQ(games.json["gamblings"][0]["game_name"], "Buraco");
+}
+
+TEST(EndToEnd, BannersShowOncePerWindow) {
+  Fixture f;
+  auto first = f.Run(std::string(kCloseBannersThenChoose) + "waitfor Começar 10\n");
+  EXPECT_EQ(first.status, 0) << first.err;
+  auto second = f.Run("waitfor Começar 20\nexpect Começar\n");
+  EXPECT_EQ(second.status, 0) << second.err;
+  EXPECT_NE(second.err.find("Notification already viewed."), std::string::npos) << second.err;
+}
+
+TEST(EndToEnd, TheGuidedTourShootsEveryStep) {
+  Fixture f;
+  auto shots = f.appData.Path() / "tour";
+  auto run = test_support::RunApp(
+      {.dataDir = f.appData.Path(), .serviceUrl = f.base, .extraArgs = {"--tour", shots.string()}});
+  EXPECT_EQ(run.status, 0) << run.err;
+  int pictures = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(shots))
+    if (entry.path().extension() == ".png" && entry.file_size() > 10000) ++pictures;
+  EXPECT_EQ(pictures, 17);
+}
