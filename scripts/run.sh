@@ -12,12 +12,23 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTK_BUILD_TESTS=OFF 
 cmake --build "$build" -j"$(nproc)" --target tallykeep tallykeep-service
 
 data=${XDG_DATA_HOME:-$HOME/.local/share}/tallykeep
+headless=0
+if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  headless=1
+  # The tour creates an account and plays games: it gets fresh folders of its own.
+  data=$(mktemp -d)
+fi
 mkdir -p "$data/service" "$data/app"
 log=$data/service.log
 
 coproc SERVICE { exec "$build/service/tallykeep-service" --listen 127.0.0.1:0 --data-dir "$data/service" 2>>"$log"; }
 service_pid=$SERVICE_PID
-trap 'kill "$service_pid" 2>/dev/null || true; wait "$service_pid" 2>/dev/null || true' EXIT INT TERM
+stop() {
+  kill "$service_pid" 2>/dev/null || true
+  wait "$service_pid" 2>/dev/null || true
+}
+trap stop EXIT
+trap 'exit 130' INT TERM
 read -r -t 20 ready <&"${SERVICE[0]}" || { echo "tallykeep: the service did not start; see $log" >&2; exit 1; }
 base="http://${ready#listening on }"
 echo "Service at $base (data in $data/service)"
@@ -27,10 +38,11 @@ app=("$build/tallykeep" --data-dir "$data/app"
      --set "BannerFeedUrl=$base/mobilegames/banners.xml"
      --set "AnalyticsCollectUrl=$base/collect")
 
-if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-  shots=${TK_TOUR_DIR:-$data/tour}
+if [ "$headless" = 1 ]; then
+  shots=${TK_TOUR_DIR:-$PWD/tour-screenshots}
   echo "No display found: running the app headless on its guided tour."
-  SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "${app[@]}" --tour "$shots"
+  SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "${app[@]}" --tour "$shots" >/dev/null 2>"$data/app.log" ||
+    { echo "tallykeep: the tour stopped; see $data/app.log" >&2; exit 1; }
   echo "Tour screenshots: $shots"
 else
   "${app[@]}"
