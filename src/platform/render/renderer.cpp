@@ -116,6 +116,15 @@ std::vector<Line> BreakLines(Renderer& r, const std::vector<Word>& words, int si
   return lines;
 }
 
+// Whether anything drawn for `r` can fall inside `clip`: the rectangle grown by half its
+// longer side holds it rotated, and the lines of a label that overhang it. Objects scrolled
+// out of view or parked off the canvas (a closed sidebar) then cost no draw calls.
+bool MayReach(const Rect& r, const Rect& clip) {
+  float margin = std::max(r.w, r.h) / 2;
+  return r.x - margin < clip.x + clip.w && r.x + r.w + margin > clip.x && r.y - margin < clip.y + clip.h &&
+         r.y + r.h + margin > clip.y;
+}
+
 }  // namespace
 
 Renderer::Renderer(SDL_Renderer* sdl) : sdl_(sdl) {
@@ -127,7 +136,7 @@ Renderer::Renderer(SDL_Renderer* sdl) : sdl_(sdl) {
 }
 
 Renderer::~Renderer() {
-  for (auto& [radius, texture] : corners_) SDL_DestroyTexture(texture);
+  ReleaseCorners();
   UnregisterRenderer(sdl_);
   for (auto& [key, font] : fonts_) TTF_CloseFont(font);
 }
@@ -175,9 +184,11 @@ void Renderer::DrawObject(Object& object, float alpha, const Rect* clip) {
   for (const auto& c : object.Components())
     if (auto* group = dynamic_cast<PanelGroup*>(c.get())) alpha *= group->Alpha();
   if (alpha <= 0.002f) return;
-  for (const auto& c : object.Components()) {
-    if (auto* image = dynamic_cast<Image*>(c.get())) DrawImage(object, *image, alpha);
-    else if (auto* label = dynamic_cast<Label*>(c.get())) DrawLabel(object, *label, alpha, clip);
+  if (!clip || MayReach(object.WorldRect(), *clip)) {
+    for (const auto& c : object.Components()) {
+      if (auto* image = dynamic_cast<Image*>(c.get())) DrawImage(object, *image, alpha);
+      else if (auto* label = dynamic_cast<Label*>(c.get())) DrawLabel(object, *label, alpha, clip);
+    }
   }
   Rect inner;
   const Rect* childClip = clip;
@@ -195,11 +206,17 @@ void Renderer::DrawObject(Object& object, float alpha, const Rect* clip) {
   if (clips) SetClip(clip);
 }
 
-SDL_Texture* Renderer::Corner(int radius, int quadrant) {
-  auto key = std::make_pair(radius, quadrant);
+SDL_Texture* Renderer::Corner(int radius, int quadrant, Color color) {
+  const CornerKey key{radius, quadrant, uint32_t(color.r) << 16 | uint32_t(color.g) << 8 | color.b};
   if (auto it = corners_.find(key); it != corners_.end()) return it->second;
-  // A white quarter disc, its edge anti-aliased by pixel coverage; tinted when drawn. One
-  // texture per corner: flipped copies are drawn a pixel off by the software renderer.
+  // Colours come from a small palette; a bound keeps odd ones (or many window sizes) from
+  // piling up.
+  constexpr size_t kMaxCorners = 512;
+  if (corners_.size() >= kMaxCorners) ReleaseCorners();
+  // A quarter disc in the fill's colour, its edge anti-aliased by pixel coverage. Tinted
+  // here rather than colour-modulated when drawn: the software renderer's modulated blit is
+  // several times slower than its plain alpha blit. One texture per corner: flipped copies
+  // are drawn a pixel off by the software renderer.
   bool right = quadrant & 1, bottom = quadrant & 2;
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, radius, radius, 32, SDL_PIXELFORMAT_RGBA32);
   auto* pixels = static_cast<uint8_t*>(surface->pixels);
@@ -208,7 +225,9 @@ SDL_Texture* Renderer::Corner(int radius, int quadrant) {
       float dx = (right ? x + 0.5f : radius - x - 0.5f), dy = (bottom ? y + 0.5f : radius - y - 0.5f);
       float coverage = std::clamp(radius - std::hypot(dx, dy) + 0.5f, 0.0f, 1.0f);
       uint8_t* p = pixels + y * surface->pitch + x * 4;
-      p[0] = p[1] = p[2] = 255;
+      p[0] = color.r;
+      p[1] = color.g;
+      p[2] = color.b;
       p[3] = uint8_t(std::lround(coverage * 255));
     }
   SDL_Texture* texture = SDL_CreateTextureFromSurface(sdl_, surface);
@@ -216,6 +235,11 @@ SDL_Texture* Renderer::Corner(int radius, int quadrant) {
   SDL_FreeSurface(surface);
   corners_[key] = texture;
   return texture;
+}
+
+void Renderer::ReleaseCorners() {
+  for (auto& [key, texture] : corners_) SDL_DestroyTexture(texture);
+  corners_.clear();
 }
 
 void Renderer::FillRounded(const Rect& p, float radius, Color color) {
@@ -236,8 +260,7 @@ void Renderer::FillRounded(const Rect& p, float radius, Color color) {
   // Four corners and three bands: a handful of copies whatever the size.
   const SDL_Rect corners[4] = {{x0, y0, r, r}, {x1 - r, y0, r, r}, {x0, y1 - r, r, r}, {x1 - r, y1 - r, r, r}};
   for (int quadrant = 0; quadrant < 4; ++quadrant) {
-    SDL_Texture* corner = Corner(r, quadrant);
-    SDL_SetTextureColorMod(corner, color.r, color.g, color.b);
+    SDL_Texture* corner = Corner(r, quadrant, color);
     SDL_SetTextureAlphaMod(corner, color.a);
     SDL_RenderCopy(sdl_, corner, nullptr, &corners[quadrant]);
   }

@@ -7,8 +7,10 @@
 //
 // Text and picture textures are made on change and cached on the labels and pictures, so a
 // steady frame only copies textures.
+#include <cstdint>
 #include <map>
 #include <string>
+#include <tuple>
 #include <utility>
 
 #include "platform/core/geometry.h"
@@ -46,8 +48,9 @@ class Renderer {
   void DrawLabel(const Object& object, Label& label, float alpha, const Rect* clip);
   void DrawCaret(const Object& object, TextField& field, Label& label, float alpha);
   void FillRounded(const Rect& pixels, float radius, Color color);
-  // quadrant: bit 0 right, bit 1 bottom.
-  SDL_Texture* Corner(int radius, int quadrant);
+  // quadrant: bit 0 right, bit 1 bottom. In `color`, without its alpha.
+  SDL_Texture* Corner(int radius, int quadrant, Color color);
+  void ReleaseCorners();
   Rect ToPixels(const Rect& design) const;
   void SetClip(const Rect* design);
 
@@ -55,7 +58,8 @@ class Renderer {
   float scale_ = 1;
   Vec2 offset_{};
   std::map<std::pair<int, bool>, TTF_Font*> fonts_;
-  std::map<std::pair<int, int>, SDL_Texture*> corners_;
+  using CornerKey = std::tuple<int, int, uint32_t>;  // radius, quadrant, 0xRRGGBB
+  std::map<CornerKey, SDL_Texture*> corners_;
 };
 
 }  // namespace platform
