@@ -36,8 +36,12 @@ bool SaveGameState(const std::filesystem::path& file, const Gambling& gambling, 
 std::optional<GameState> LoadGameState(const std::filesystem::path& file) {
   if (!platform::FileExists(file)) return std::nullopt;
   std::optional<std::string> bytes = platform::ReadFile(file);
+  if (!bytes && !platform::IsTooLargeToRead(file)) {
+    platform::Log::Error("Saved game " + file.string() + " can't be read now; it is left as it is");
+    return std::nullopt;
+  }
   if (!bytes) {
-    SetAside(file, "unreadable or too large");
+    SetAside(file, "too large");
     return std::nullopt;
   }
   platform::Decoded<GameState> state = platform::FromBinary<GameState>(*bytes);

@@ -12,7 +12,8 @@
 // - LoadGameState gives nullopt without logging when there is no file. A file that cannot be
 //   read as a playable GameState (damaged, another encoding, another record type, a game or
 //   grouping that names no value) gives nullopt, is renamed to "<file>.damaged-<UTC time>"
-//   and logged as an error line. The file stays on disk otherwise.
+//   and logged as an error line. A read that fails for a passing reason (no file descriptor
+//   left, an I/O error) gives nullopt with an error line and leaves the file as it is.
 // - DeleteGameState removes the file when it exists.
 #include <filesystem>
 #include <optional>

@@ -131,6 +131,12 @@ std::optional<std::string> ReadFile(const std::filesystem::path& file, std::size
   }
 }
 
+bool IsTooLargeToRead(const std::filesystem::path& file, std::size_t maxBytes) {
+  std::error_code error;
+  std::uintmax_t size = std::filesystem::file_size(file, error);
+  return !error && size > maxBytes;
+}
+
 bool FileExists(const std::filesystem::path& file) {
   std::error_code error;
   return std::filesystem::exists(file, error);

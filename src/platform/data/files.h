@@ -37,6 +37,9 @@ constexpr std::size_t kMaxReadBytes = 16 * 1024 * 1024;
 
 bool WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes, mode_t mode = 0600);
 std::optional<std::string> ReadFile(const std::filesystem::path& file, std::size_t maxBytes = kMaxReadBytes);
+// True when the file is larger than `maxBytes`, which ReadFile refuses for good. Any other read
+// failure (no file descriptor left, an I/O error) may pass and is no reason to set a file aside.
+bool IsTooLargeToRead(const std::filesystem::path& file, std::size_t maxBytes = kMaxReadBytes);
 bool FileExists(const std::filesystem::path& file);
 // True when the file is gone afterwards (also when it never existed).
 bool RemoveFile(const std::filesystem::path& file);

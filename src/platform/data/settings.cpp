@@ -36,11 +36,17 @@ std::optional<Json> ParseStore(const std::string& text) {
   return store;
 }
 
-Json ReadStore() {
+// nullopt when the file could not be read this time (it stays as it is, and no change may be
+// written over it); a damaged file reads as empty and is set aside.
+std::optional<Json> ReadStore() {
   if (!DataFolderIsSet()) return Json::object();
   const std::filesystem::path file = StoreFile();
   if (!FileExists(file)) return Json::object();
   std::optional<std::string> text = ReadFile(file);
+  if (!text && !IsTooLargeToRead(file)) {
+    Log::Error("Couldn't read the stored settings " + file.string());
+    return std::nullopt;
+  }
   std::optional<Json> store = text ? ParseStore(*text) : std::nullopt;
   if (store) return *store;
   std::optional<std::filesystem::path> aside = KeepAside(file);
@@ -49,23 +55,26 @@ Json ReadStore() {
   return Json::object();
 }
 
+Json ReadStoreOrEmpty() { return ReadStore().value_or(Json::object()); }
+
 bool WriteStore(const Json& store) {
   return DataFolderIsSet() && WriteFileAtomically(StoreFile(), DumpCompact(store), 0600);
 }
 
 template <class Change>
 bool ChangeStore(Change change) {
-  Json store = ReadStore();
-  change(store);
-  return WriteStore(store);
+  std::optional<Json> store = ReadStore();
+  if (!store) return false;
+  change(*store);
+  return WriteStore(*store);
 }
 
 }  // namespace
 
-bool Settings::HasKey(std::string_view key) { return ReadStore().contains(key); }
+bool Settings::HasKey(std::string_view key) { return ReadStoreOrEmpty().contains(key); }
 
 std::string Settings::GetString(std::string_view key, std::string_view defaultValue) {
-  Json store = ReadStore();
+  Json store = ReadStoreOrEmpty();
   auto found = store.find(key);
   if (found == store.end() || !found->is_string()) return std::string(defaultValue);
   return found->get<std::string>();
@@ -76,7 +85,7 @@ bool Settings::SetString(std::string_view key, std::optional<std::string_view> v
 }
 
 int Settings::GetInt(std::string_view key, int defaultValue) {
-  Json store = ReadStore();
+  Json store = ReadStoreOrEmpty();
   auto found = store.find(key);
   if (found == store.end() || !found->is_number_integer()) return defaultValue;
   return found->get<int>();

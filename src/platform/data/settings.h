@@ -15,7 +15,9 @@
 // - A key holds a text or an integer, not both: GetString of an integer key and GetInt of a
 //   text key give the default. Storing no text (nullopt) stores the empty text.
 // - A damaged file (not JSON, or not an object of texts and integers) reads as empty, is
-//   renamed to "settings.json.damaged-<UTC time>" and logged as an error line.
+//   renamed to "settings.json.damaged-<UTC time>" and logged as an error line. A file that
+//   cannot be read this time (no file descriptor left, an I/O error) is left as it is: reads
+//   give the defaults and changes return false, both with an error line.
 #include <optional>
 #include <string>
 #include <string_view>
