@@ -79,15 +79,15 @@ int RunInChild(const std::function<int()>& body) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-class CrashSafety : public testing::Test {
+class ReliabilitySaves : public testing::Test {
  protected:
-  CrashSafety() { platform::DataFolder::Set(folder_.Path()); }
+  ReliabilitySaves() { platform::DataFolder::Set(folder_.Path()); }
   fs::path StateFile() const { return folder_ / "GameState.dat"; }
 
   data_test::TempFolder folder_;
 };
 
-TEST_F(CrashSafety, KilledWhileSavingTheGameLeavesThePreviousOrTheNewSave) {
+TEST_F(ReliabilitySaves, KilledWhileSavingTheGameLeavesThePreviousOrTheNewSave) {
   const Gambling games[] = {GameWithMatches(3, 10), GameWithMatches(60, 20)};
   const std::string saves[] = {platform::ToBinary(GameState(games[0], 0)), platform::ToBinary(GameState(games[1], 500))};
   ASSERT_TRUE(SaveGameState(StateFile(), games[0], 0));
@@ -100,7 +100,7 @@ TEST_F(CrashSafety, KilledWhileSavingTheGameLeavesThePreviousOrTheNewSave) {
                   });
 }
 
-TEST_F(CrashSafety, KilledWhileStoringSettingsLeavesThePreviousOrTheNewStore) {
+TEST_F(ReliabilitySaves, KilledWhileStoringSettingsLeavesThePreviousOrTheNewStore) {
   const std::string names[] = {"Ana", std::string(3000, 'b')};
   ASSERT_TRUE(platform::Settings::SetString("UserToken", "t0k"));
   ASSERT_TRUE(platform::Settings::SetString("Name", names[0]));
@@ -138,9 +138,9 @@ void LimitFileSize(const fs::path&) {
   if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(91);
 }
 
-class RefusedSave : public CrashSafety, public testing::WithParamInterface<RefusedWrite> {};
+class ReliabilityRefusedSave : public ReliabilitySaves, public testing::WithParamInterface<RefusedWrite> {};
 
-TEST_P(RefusedSave, KeepsTheOldSaveAndLogsAnError) {
+TEST_P(ReliabilityRefusedSave, KeepsTheOldSaveAndLogsAnError) {
   const Gambling old = GameWithMatches(2, 7);
   ASSERT_TRUE(SaveGameState(StateFile(), old, 0));
   ASSERT_TRUE(platform::Settings::SetString("Name", "Ana"));
@@ -166,7 +166,26 @@ TEST_P(RefusedSave, KeepsTheOldSaveAndLogsAnError) {
   EXPECT_EQ(platform::Settings::GetString("Name"), "Ana");
 }
 
-INSTANTIATE_TEST_SUITE_P(Refusals, RefusedSave,
+// A read that fails for a passing reason (here: no file descriptor left) is not damage: the
+// save and the settings stay where they are, to be read once the process can open files again.
+TEST_F(ReliabilitySaves, AFailedReadSetsNothingAside) {
+  ASSERT_TRUE(SaveGameState(StateFile(), GameWithMatches(2, 7), 0));
+  ASSERT_TRUE(platform::Settings::SetString("UserToken", "t0k"));
+  int status = RunInChild([&] {
+    rlimit none{0, 0};
+    if (::setrlimit(RLIMIT_NOFILE, &none) != 0) return 91;
+    (void)LoadGameState(StateFile());
+    (void)platform::Settings::GetString("UserToken");
+    return 0;
+  });
+  ASSERT_EQ(status, 0);
+  EXPECT_TRUE(data_test::AsideCopiesOf(StateFile()).empty()) << "the saved game was set aside";
+  EXPECT_TRUE(data_test::AsideCopiesOf(folder_ / "settings.json").empty()) << "the settings were set aside";
+  ASSERT_TRUE(LoadGameState(StateFile()));
+  EXPECT_EQ(platform::Settings::GetString("UserToken"), "t0k");
+}
+
+INSTANTIATE_TEST_SUITE_P(Refusals, ReliabilityRefusedSave,
                          testing::Values(RefusedWrite{"NoWritePermission", DropWritePermission},
                                          RefusedWrite{"DiskFull", LimitFileSize}),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -71,9 +71,9 @@ const Fault kFaults[] = {
     {"ServerErrorWithUser", [](int fd, const auto&) { Answer(fd, "500 Internal Server Error", "", "{\"user\":{\"name\":\"Eva\"}}"); }, ""},
 };
 
-class NetworkFaults : public testing::TestWithParam<Fault> {
+class ReliabilityNetworkFaults : public testing::TestWithParam<Fault> {
  protected:
-  NetworkFaults() {
+  ReliabilityNetworkFaults() {
     // Short limits so that the silent server's request ends quickly.
     platform::HttpClient::Shared().SetLimits({.connect = std::chrono::milliseconds(1000), .stall = std::chrono::seconds(1)});
     V2::AppConfig::Override("AnalyticsCollectUrl", "");
@@ -82,7 +82,7 @@ class NetworkFaults : public testing::TestWithParam<Fault> {
       V2::MakeTaskBar(root);
     });
   }
-  ~NetworkFaults() override { platform::HttpClient::Shared().SetLimits({}); }
+  ~ReliabilityNetworkFaults() override { platform::HttpClient::Shared().SetLimits({}); }
 
   bool RunUntil(const std::function<bool()>& done) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -97,7 +97,7 @@ class NetworkFaults : public testing::TestWithParam<Fault> {
   test_support::TestApp app;
 };
 
-TEST_P(NetworkFaults, ProfileRequestEndsWithAnErrorAndStoresNothing) {
+TEST_P(ReliabilityNetworkFaults, ProfileRequestEndsWithAnErrorAndStoresNothing) {
   MisbehavingServer server(GetParam().behaviour);
   V2::AppConfig::Override("VessoraRequestUrl", server.Url(""));
   const std::string stored[] = {"t0k3n", "Ana", "ana@example.com", "Feminino"};
@@ -118,10 +118,10 @@ TEST_P(NetworkFaults, ProfileRequestEndsWithAnErrorAndStoresNothing) {
   EXPECT_EQ(app.engine().CurrentScreenName(), "Bar");
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, NetworkFaults, testing::ValuesIn(kFaults), [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Faults, ReliabilityNetworkFaults, testing::ValuesIn(kFaults), [](const auto& info) { return std::string(info.param.name); });
 
 // Banners whose pictures are not pictures: each is logged and left out, the carousel still runs.
-TEST(NetworkFaultPictures, TextWherePicturesShouldBeIsLoggedAndSkipped) {
+TEST(ReliabilityPictures, TextWherePicturesShouldBeIsLoggedAndSkipped) {
   test_support::TestApp app;
   test_support::LocalHttpServer server;
   const std::pair<const char*, std::string> notPictures[] = {

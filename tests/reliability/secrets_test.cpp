@@ -1,4 +1,4 @@
-// Secrets end to end: the app's own screens sign up, sign in and upload a game against the
+// ReliabilitySecrets end to end: the app's own screens sign up, sign in and upload a game against the
 // real service. Neither the app's log nor the service's holds the password or any token, the
 // stored settings are private to the user, and the service's database holds neither in the
 // clear (only their hashes).
@@ -33,15 +33,15 @@ const std::string kRecord =
     R"("players":["Ana e Bia","Caio e Duda"],"matches":[)"
     R"({"time":"00:07:45","scores":[{"player":0,"points":12},{"player":1,"points":7}]}]})";
 
-class Secrets : public testing::Test {
+class ReliabilitySecrets : public testing::Test {
  protected:
-  Secrets() {
+  ReliabilitySecrets() {
     V2::AppConfig::Override("VessoraRequestUrl", "http://127.0.0.1:" + std::to_string(service.Port()));
     V2::AppConfig::Override("AnalyticsCollectUrl", "");
     V2::RegisterOnlineScreens(app.engine().Screens());
     app.Register("Main", [](platform::Object& root) { V2::AddAppCore(root); });
   }
-  ~Secrets() override {
+  ~ReliabilitySecrets() override {
     service.Stop();
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
@@ -68,7 +68,7 @@ class Secrets : public testing::Test {
   test_support::TestApp app;
 };
 
-TEST_F(Secrets, NoPasswordOrTokenInAnyLogOrInTheClearInTheDatabase) {
+TEST_F(ReliabilitySecrets, NoPasswordOrTokenInAnyLogOrInTheClearInTheDatabase) {
   platform::LogCapture appLog;
   std::vector<std::string> tokens;
 

@@ -27,9 +27,9 @@ const char* kForm = "application/x-www-form-urlencoded";
 const std::vector<std::string> kInjections = {"' OR '1'='1", "'; DROP TABLE users; --", "\" OR 1=1 --",
                                               "1; SELECT * FROM tokens", "%' UNION SELECT password_hash FROM users --"};
 
-class ServiceHostile : public testing::Test {
+class ReliabilityServiceHostile : public testing::Test {
  protected:
-  ServiceHostile() {
+  ReliabilityServiceHostile() {
     httplib::Client client = service.Client();
     for (auto [email, token] : {std::pair{"ana@example.com", &ana}, {"bia@example.com", &bia}}) {
       auto reply = client.Post("/create-user.json", httplib::Params{{"name", "Jogadora"}, {"email", email}, {"password", "segredo1"}});
@@ -38,7 +38,7 @@ class ServiceHostile : public testing::Test {
     auto saved = client.Post("/gambling.json", {{"UserToken", bia}}, kRecord, kForm);
     biasGame = json::parse(saved->body).at("id");
   }
-  ~ServiceHostile() override {
+  ~ReliabilityServiceHostile() override {
     service.Stop();
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
@@ -56,7 +56,7 @@ class ServiceHostile : public testing::Test {
   std::string ana, bia, biasGame;
 };
 
-TEST_F(ServiceHostile, InjectionTextsInEveryFieldAreOnlyText) {
+TEST_F(ReliabilityServiceHostile, InjectionTextsInEveryFieldAreOnlyText) {
   httplib::Client client = service.Client();
   const int64_t users = Rows("users"), games = Rows("gamblings");
   for (const std::string& text : kInjections) {
@@ -91,7 +91,7 @@ TEST_F(ServiceHostile, InjectionTextsInEveryFieldAreOnlyText) {
   ExpectStillAnswering();
 }
 
-TEST_F(ServiceHostile, GameAddressTricksFindNothing) {
+TEST_F(ReliabilityServiceHostile, GameAddressTricksFindNothing) {
   httplib::Client client = service.Client();
   const std::string paths[] = {
       "/gambling/" + biasGame + ".json",  // another user's game
@@ -111,7 +111,7 @@ TEST_F(ServiceHostile, GameAddressTricksFindNothing) {
   ExpectStillAnswering();
 }
 
-TEST_F(ServiceHostile, OversizedHeadersAndBodiesAreRefusedAndNothingIsStored) {
+TEST_F(ReliabilityServiceHostile, OversizedHeadersAndBodiesAreRefusedAndNothingIsStored) {
   httplib::Client client = service.Client();
   const int64_t games = Rows("gamblings");
   httplib::Headers manyHeaders{{"UserToken", ana}};
@@ -165,7 +165,7 @@ class SlowClient {
   bool connected_ = false;
 };
 
-TEST_F(ServiceHostile, ClientsSendingAByteASecondDoNotStopTheOthers) {
+TEST_F(ReliabilityServiceHostile, ClientsSendingAByteASecondDoNotStopTheOthers) {
   // More slow connections than the service has workers: none may take a worker for good.
   const int slowCount = 3 * static_cast<int>(std::max(8u, std::thread::hardware_concurrency()));
   std::vector<std::unique_ptr<SlowClient>> slow;

@@ -111,9 +111,9 @@ bool OneRequest(httplib::Client& client, LoadClient& user, std::mt19937& random,
   return reply && reply->status == 200;
 }
 
-class ServiceLoad : public testing::Test {
+class ReliabilityServiceLoad : public testing::Test {
  protected:
-  ~ServiceLoad() override {
+  ~ReliabilityServiceLoad() override {
     service.Stop();
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
@@ -138,7 +138,7 @@ class ServiceLoad : public testing::Test {
   ServiceRunner service{folder};
 };
 
-TEST_F(ServiceLoad, ManyClientsAtOnceGetNoErrorsAndLoseNoUpload) {
+TEST_F(ReliabilityServiceLoad, ManyClientsAtOnceGetNoErrorsAndLoseNoUpload) {
   const LoadSize size = SizeFromEnvironment();
   std::vector<LoadClient> users(size.clients);
   LoadRecord record;
@@ -169,7 +169,7 @@ TEST_F(ServiceLoad, ManyClientsAtOnceGetNoErrorsAndLoseNoUpload) {
   ExpectEveryAcknowledgedUploadIsThere(users);
 }
 
-TEST_F(ServiceLoad, KilledUnderLoadAndRestartedKeepsEveryAcknowledgedUpload) {
+TEST_F(ReliabilityServiceLoad, KilledUnderLoadAndRestartedKeepsEveryAcknowledgedUpload) {
   const int clients = 16;
   std::vector<LoadClient> users(clients);
   std::atomic<int> acknowledged = 0;
