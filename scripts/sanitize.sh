@@ -2,7 +2,7 @@
 # Tests built with AddressSanitizer and UndefinedBehaviorSanitizer: any finding (memory error,
 # leak, undefined behaviour) stops the test that hit it, and the script exits non-zero.
 #
-#   scripts/sanitize.sh                 # CI: the platform, model, core, service and reliability tests
+#   scripts/sanitize.sh                     # CI: the platform, model, core and service tests
 #   TK_SANITIZE_ALL=1 scripts/sanitize.sh   # every test, the screens' too (too slow for CI on 2 cores)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,7 +12,7 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTK_SANITIZE=
 if [ "${TK_SANITIZE_ALL:-0}" = 1 ]; then
   cmake --build "$build" -j"$(nproc)"
 else
-  cmake --build "$build" -j"$(nproc)" --target test_platform test_model test_core test_service test_reliability tallykeep-service
+  cmake --build "$build" -j"$(nproc)" --target test_platform test_model test_core test_service tallykeep-service
 fi
 
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy

@@ -47,11 +47,14 @@ struct LoadClient {
   std::vector<std::string> acknowledged;
 };
 
-std::string SignUp(httplib::Client& client, const std::string& email) {
+// The new account's token, or why there is none in `failure`.
+std::string SignUp(httplib::Client& client, const std::string& email, std::string& failure) {
   httplib::Params form{{"name", "Jogador"}, {"email", email}, {"password", kPassword}, {"gender", ""}, {"birthday", "0000-00-00"}};
   auto reply = client.Post("/create-user.json", form);
-  if (!reply || reply->status != 201) return {};
-  return nlohmann::json::parse(reply->body).value("user_token", "");
+  if (!reply) failure = "sign-up: " + httplib::to_string(reply.error());
+  else if (reply->status != 201) failure = "sign-up: " + std::to_string(reply->status) + " " + reply->body;
+  else return nlohmann::json::parse(reply->body).value("user_token", "");
+  return {};
 }
 
 // Latencies and failures of every request, from all client threads.
@@ -150,8 +153,9 @@ TEST_F(ReliabilityServiceLoad, ManyClientsAtOnceGetNoErrorsAndLoseNoUpload) {
       std::mt19937 random(i);
       LoadClient& user = users[i];
       user.email = "carga" + std::to_string(i) + "@example.com";
-      user.token = SignUp(client, user.email);
-      record.Add({}, !user.token.empty(), "sign-up");
+      std::string failure;
+      user.token = SignUp(client, user.email, failure);
+      record.Add({}, !user.token.empty(), failure);
       if (user.token.empty()) return;
       while (Clock::now() < end) {
         std::string what;
@@ -179,7 +183,8 @@ TEST_F(ReliabilityServiceLoad, KilledUnderLoadAndRestartedKeepsEveryAcknowledged
       httplib::Client client = service.Client();
       LoadClient& user = users[i];
       user.email = "queda" + std::to_string(i) + "@example.com";
-      user.token = SignUp(client, user.email);
+      std::string failure;
+      user.token = SignUp(client, user.email, failure);
       // Uploads until the service is gone; only the acknowledged ones count.
       while (!user.token.empty()) {
         auto reply = client.Post("/gambling.json", httplib::Headers{{"UserToken", user.token}}, kRecord, kForm);
