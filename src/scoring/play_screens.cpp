@@ -80,10 +80,13 @@ void BuildNamePlate(Object& plate, HAlign align) {
 VictoryDisplay& BuildVictoryDisplay(Object& box, HAlign align) {
   Object& stars = box.AddChild("Stars");
   stars.Transform().Stretch();
-  stars.AddComponent<LayoutGroup>(LayoutGroup::Axis::Horizontal, 4, 0);
+  // The stars line up under the names: centred in a column, from the left in a row.
+  bool centred = align == HAlign::Center;
+  stars.AddComponent<LayoutGroup>(LayoutGroup::Axis::Horizontal, 4, 0, false,
+                                  centred ? LayoutGroup::Placement::Centre : LayoutGroup::Placement::Stretch);
   for (int i = 0; i < kStars; ++i) {
     Object& star = stars.AddChild("Star" + std::to_string(i));
-    star.Transform().SetSizeDelta({44, 0});
+    star.Transform().SetSizeDelta({44, centred ? 52.0f : 0.0f});
     kit::Text(star, "Unlit", "★", 40, Color::Hex(0x000000, 70)).GetObject().Transform().Stretch();
     auto& lit = kit::Text(star, "Lit", "★", 40, kit::kGold);
     lit.GetObject().Transform().Stretch();

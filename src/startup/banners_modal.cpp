@@ -6,8 +6,8 @@
 #include "platform/tween/tween.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
+#include "platform/ui/layout_group.h"
 #include "shell/design_kit.h"
-#include "startup/centered_row.h"
 
 namespace Vessora::Tallykeep::V2 {
 
@@ -121,7 +121,7 @@ BannersModal& MakeBannersModal(Object& parent) {
 
   Object& markers = body.AddChild("Markers");
   markers.Transform().StretchWidth(0, 652, 18, 30);
-  markers.AddComponent<CenteredRow>(14);
+  markers.AddComponent<LayoutGroup>(LayoutGroup::Axis::Horizontal, 14, 0, false, LayoutGroup::Placement::Centre);
 
   Object& viewport = body.AddChild("Banners");
   viewport.Transform().Place({0.5f, 0}, {0, 190}, {580, 420});

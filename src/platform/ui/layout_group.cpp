@@ -4,7 +4,32 @@
 
 namespace platform {
 
+void LayoutGroup::ArrangeCentred() {
+  bool vertical = axis_ == Axis::Vertical;
+  auto along = [vertical](Vec2 v) { return vertical ? v.y : v.x; };
+  float total = 0;
+  int count = 0;
+  for (const auto& child : GetObject().Children())
+    if (child->ActiveSelf() && !child->IsDestroyed()) total += along(child->Transform().SizeDelta()) + (count++ ? spacing_ : 0);
+  constexpr Vec2 kCentre{0.5f, 0.5f};
+  float cursor = -total / 2;
+  for (const auto& child : GetObject().Children()) {
+    if (!child->ActiveSelf() || child->IsDestroyed()) continue;
+    auto& t = child->Transform();
+    float length = along(t.SizeDelta());
+    t.SetAnchors(kCentre, kCentre);
+    t.SetPivot(kCentre);
+    float middle = cursor + length / 2;
+    t.SetAnchoredPosition(vertical ? Vec2{t.AnchoredPosition().x, middle} : Vec2{middle, t.AnchoredPosition().y});
+    cursor += length + spacing_;
+  }
+}
+
 void LayoutGroup::Arrange() {
+  if (placement_ == Placement::Centre) {
+    ArrangeCentred();
+    return;
+  }
   Object& self = GetObject();
   float cursor = padding_;
   bool first = true;
