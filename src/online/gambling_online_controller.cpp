@@ -1,12 +1,11 @@
 #include "online/gambling_online_controller.h"
+#include "platform/core/text.h"
 
 #include <algorithm>
 
 #include "core/game_manager.h"
 #include "model/game_data.h"
 #include "online/match_list_item.h"
-#include "online/placeholder.h"
-#include "online/upper_text.h"
 #include "online/web_service.h"
 #include "online/welcome.h"
 #include "platform/scene/engine.h"
@@ -61,7 +60,7 @@ void GamblingOnlineController::FetchAllGamblingResponse(const std::string& json)
 void GamblingOnlineController::AddItem(const std::optional<std::string>& id, const std::optional<std::string>& gameName,
                                        const std::optional<std::string>& created) {
   auto* item = GetEngine().Instantiate(itemTemplate_, GetObject(), "Gambling").GetComponent<MatchListItem>();
-  item->SetName(online::UpperText(gameName.value_or("")));
+  item->SetName(platform::ToUpper(gameName.value_or("")));
   // Shown as the service wrote it: no time-zone conversion.
   if (auto date = created ? ParseExact(*created, kCreatedPattern) : std::nullopt) item->SetCreatedDate(*date);
   if (gameName)
@@ -84,7 +83,7 @@ void GamblingOnlineController::FetchGamblingResponse(const std::string& json) {
   int number = 1;
   for (const JsonValue& match : *matches)
     _matchesModal->AddRunningMatchItem(match.IsObject() ? std::optional(match) : std::nullopt, number++);
-  _matchesModal->SetTitle(FillPlaceholder(_matchesModal->TitleTemplate(), gambling->GetString("game_name").value_or("")));
+  _matchesModal->SetTitle(platform::FormatOne(_matchesModal->TitleTemplate(), gambling->GetString("game_name").value_or("")));
   _matchesModal->GetObject().SetActive(true);
 }
 

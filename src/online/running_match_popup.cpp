@@ -1,11 +1,10 @@
 #include "online/running_match_popup.h"
+#include "platform/core/text.h"
 
-#include "online/placeholder.h"
 #include "online/running_match_list_item.h"
 #include "platform/scene/engine.h"
 
 using namespace platform;
-using Vessora::Tallykeep::V2::FillPlaceholder;
 
 RunningMatchPopup::RunningMatchPopup(RunningMatchPopupParts parts)
     : content_(parts.content),
@@ -18,7 +17,7 @@ RunningMatchPopup::RunningMatchPopup(RunningMatchPopupParts parts)
 void RunningMatchPopup::AddRunningMatchItem(const std::optional<JsonValue>& match, int matchNumber) {
   Object& itemObject = GetEngine().Instantiate(matchItemTemplate_, *content_, "Match");
   auto* item = itemObject.GetComponent<RunningMatchListItem>();
-  item->SetTitle(FillPlaceholder(item->Title(), std::to_string(matchNumber)));
+  item->SetTitle(platform::FormatOne(item->Title(), std::to_string(matchNumber)));
   if (!match) return;
   for (const JsonValue& score : match->GetArray("scores").value_or(std::vector<JsonValue>{}))
     AddScoreItem(itemObject, score.IsObject() ? std::optional(score) : std::nullopt);

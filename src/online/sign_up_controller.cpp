@@ -1,7 +1,7 @@
 #include "online/sign_up_controller.h"
+#include "platform/core/text.h"
 
 #include "core/game_manager.h"
-#include "online/upper_text.h"
 #include "online/welcome.h"
 #include "platform/core/log.h"
 #include "platform/data/settings.h"
@@ -63,7 +63,7 @@ void SignUpController::ApiCallback(const SocialGraphResult& result) {
   const JsonValue& profile = *result.dictionary;
   StoreIfText(profile, "name", "Name");
   StoreIfText(profile, "email", "Email");
-  if (auto gender = profile.GetString("gender")) Settings::SetString("Gender", online::UpperText(*gender));
+  if (auto gender = profile.GetString("gender")) Settings::SetString("Gender", platform::ToUpper(*gender));
   if (auto picture = profile.Get("picture"))
     if (auto data = picture->Get("data")) StoreIfText(*data, "url", "Picture");
   Engine::Current().LoadScreen("User");

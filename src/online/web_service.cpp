@@ -1,9 +1,9 @@
 #include "online/web_service.h"
+#include "platform/core/text.h"
 
 #include <cctype>
 
 #include "core/game_manager.h"
-#include "online/placeholder.h"
 #include "platform/core/log.h"
 #include "platform/data/settings.h"
 #include "platform/net/url_escape.h"
@@ -111,7 +111,7 @@ Routine RunServiceRequest(ServiceRequest request, ReplyHandlers handlers) {
 }
 
 std::string ResourceWithId(std::string_view pattern, std::string_view id) {
-  return FillPlaceholder(pattern, EscapeDataString(id));
+  return FormatOne(pattern, EscapeDataString(id));
 }
 
 std::string WithoutUserToken(std::string_view body) {

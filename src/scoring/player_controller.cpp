@@ -1,10 +1,10 @@
 #include "scoring/player_controller.h"
+#include "platform/core/text.h"
 
 #include <stdexcept>
 
 #include "core/game_manager.h"
 #include "platform/scene/object.h"
-#include "scoring/upper_case.h"
 
 namespace Vessora::Tallykeep::V2 {
 
@@ -13,7 +13,7 @@ void PlayerController::Awake() { _playerNamesDisplay = GetObject().GetComponents
 void PlayerController::InitPlayerManager(int playerIndex) {
   const Gambling& gambling = *GameManager::Instance().CurrentGambling();
   const std::vector<std::string> names = gambling.Players().at(playerIndex);
-  auto name = [&names](size_t k) { return UpperCase(names.at(k)); };
+  auto name = [&names](size_t k) { return platform::ToUpper(names.at(k)); };
   PlayerNamesDisplay* plate = _playerNamesDisplay.at(playerIndex);
   switch (gambling.TypePlayers()) {
     case TypePlayers::Single: plate->SetSingleName(name(0)); return;

@@ -1,4 +1,5 @@
 #include "scoring/victory_display.h"
+#include "platform/core/text.h"
 
 #include "platform/scene/object.h"
 #include "setup/play_screen_name.h"
@@ -20,7 +21,7 @@ void VictoryDisplay::SetStarsDisplay(int victories, int numberOfMatches) {
 }
 
 void VictoryDisplay::SetTextDisplay(int victories) {
-  _textDisplay->SetText(FormatOne(_textFormat, std::to_string(victories)));
+  _textDisplay->SetText(platform::FormatOne(_textFormat, std::to_string(victories)));
   SetStarsDecoration(false);
 }
 

@@ -1,7 +1,6 @@
 #include "setup/game_display.h"
+#include "platform/core/text.h"
 
-#include <algorithm>
-#include <cctype>
 
 #include "core/game_manager.h"
 #include "platform/scene/engine.h"
@@ -21,7 +20,7 @@ void GameDisplay::Start() {
   auto& core = GameManager::Instance();
   GameData data = core.GetCurrentGameData().value();
   std::string title = core.CurrentDisplayName();
-  std::transform(title.begin(), title.end(), title.begin(), [](unsigned char c) { return std::toupper(c); });
+  title = platform::ToUpper(title);
   _gameTitleDisplay->SetText(title);
   _gameIconDisplay->SetPicture(platform::Picture::FromAsset(data.Icon()));
   _gameIconDisplay->SetNativeSize();

@@ -1,4 +1,5 @@
 #include "setup/help_controller.h"
+#include "platform/core/text.h"
 
 #include "core/game_manager.h"
 #include "platform/scene/engine.h"
@@ -21,7 +22,7 @@ void HelpController::StartGame() {
     NewGame();
     return;
   }
-  _loadStateModal->SetDescription(FormatOne(_modalDescription, core.CurrentDisplayName()));
+  _loadStateModal->SetDescription(platform::FormatOne(_modalDescription, core.CurrentDisplayName()));
   _loadStateModal->Show();
 }
 

@@ -9,7 +9,4 @@ namespace Vessora::Tallykeep::V2 {
 
 std::string PlayScreenName(int numberOfPlayers, TypePlayers grouping);
 
-// `format` with its "{0}" replaced by `value`.
-std::string FormatOne(const std::string& format, const std::string& value);
-
 }  // namespace Vessora::Tallykeep::V2

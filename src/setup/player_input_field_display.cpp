@@ -1,4 +1,5 @@
 #include "setup/player_input_field_display.h"
+#include "platform/core/text.h"
 
 #include "platform/scene/object.h"
 #include "setup/play_screen_name.h"
@@ -7,7 +8,7 @@ namespace Vessora::Tallykeep::V2 {
 
 void PlayerInputFieldDisplay::SetIndex(int index) {
   std::string number = std::to_string(index + 1);
-  _groupTitleDisplay->SetText(FormatOne(_groupTitleFormat, number));
+  _groupTitleDisplay->SetText(platform::FormatOne(_groupTitleFormat, number));
   for (size_t member = 0; member < _playerNames.size(); ++member)
     _playerNames[member]->GetObject().SetName("Nome " + number + "." + std::to_string(member + 1));
   _index = index;

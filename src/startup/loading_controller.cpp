@@ -1,9 +1,9 @@
 #include "startup/loading_controller.h"
 
-#include <cctype>
 #include <charconv>
 #include <cstdint>
 
+#include "platform/core/text.h"
 #include "platform/core/log.h"
 #include "platform/data/settings.h"
 #include "platform/routine/http_await.h"
@@ -19,12 +19,6 @@ namespace {
 constexpr float kScreenFade = 1.0f;
 constexpr float kLoaderFade = 0.5f;
 constexpr double kWaitBeforeFeed = 3.0;
-
-std::string Upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = char(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
 
 // Reads the first child `name` as a date into `field`; a missing child leaves it as it was.
 bool ReadDateChild(const XmlNode& game, std::string_view name, DateTime& field) {
@@ -80,11 +74,11 @@ std::optional<LoadingController::Banners> LoadingController::ReadFeed(std::strin
   if (!document) return std::nullopt;
   XmlNode root = document->SelectSingleNode("notification");
   if (!root.Valid()) return std::nullopt;
-  const std::string app = Upper(_appName);
+  const std::string app = ToUpper(_appName);
   // Several entries may name this app: each is decided in turn, and the first one to show wins.
   for (const XmlNode& game : root.SelectNodes("game")) {
     auto id = game.Attribute("id");
-    if (!id || Upper(*id) != app) continue;
+    if (!id || ToUpper(*id) != app) continue;
     if (!ReadWindow(game)) return std::nullopt;
     switch (Decide()) {
       case Outcome::Expired:

@@ -1,8 +1,8 @@
-#include "online/upper_text.h"
+#include "platform/core/text.h"
 
-namespace Vessora::Tallykeep::V2::online {
+namespace platform {
 
-std::string UpperText(std::string_view utf8) {
+std::string ToUpper(std::string_view utf8) {
   std::string out(utf8);
   for (size_t i = 0; i < out.size(); ++i) {
     auto c = static_cast<unsigned char>(out[i]);
@@ -18,4 +18,10 @@ std::string UpperText(std::string_view utf8) {
   return out;
 }
 
-}  // namespace Vessora::Tallykeep::V2::online
+std::string FormatOne(std::string_view pattern, std::string_view value) {
+  std::string text(pattern);
+  if (auto slot = text.find("{0}"); slot != std::string::npos) text.replace(slot, 3, value);
+  return text;
+}
+
+}  // namespace platform
