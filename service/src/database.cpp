@@ -92,7 +92,16 @@ void Database::ExecuteScript(const char* sql) {
 
 std::int64_t Database::LastInsertId() const { return sqlite3_last_insert_rowid(db_); }
 
-Transaction::Transaction(Database& db) : db_(db) { db_.ExecuteScript("BEGIN IMMEDIATE"); }
+namespace {
+
+std::mutex& WriterTurn() {
+  static std::mutex turn;
+  return turn;
+}
+
+}  // namespace
+
+Transaction::Transaction(Database& db) : turn_(WriterTurn()), db_(db) { db_.ExecuteScript("BEGIN IMMEDIATE"); }
 
 Transaction::~Transaction() {
   if (!done_) {

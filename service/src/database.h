@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -92,6 +93,9 @@ class Database {
 };
 
 // BEGIN IMMEDIATE on construction; rolls back unless Commit() ran.
+// Write transactions of the process take turns on a mutex before SQLite's own lock: waiting
+// for that lock means sleeping in its busy handler, and with a few dozen uploads at once
+// the sleeps grew to seconds and some ran out into "database is locked".
 class Transaction {
  public:
   explicit Transaction(Database& db);
@@ -101,6 +105,7 @@ class Transaction {
   void Commit();
 
  private:
+  std::unique_lock<std::mutex> turn_;
   Database& db_;
   bool done_ = false;
 };

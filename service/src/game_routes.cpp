@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <charconv>
+#include <string_view>
 
 #include "clock.h"
 #include "game_catalogue.h"
@@ -49,18 +51,44 @@ void Upload(const httplib::Request& req, httplib::Response& res, const httplib::
   }
 }
 
+// A JSON string as nlohmann writes it: stored texts are checked UTF-8, so only quotes,
+// backslashes and control characters need its escapes.
+void AppendJsonString(std::string& out, std::string_view text) {
+  if (std::none_of(text.begin(), text.end(),
+                   [](char c) { return c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20; })) {
+    out += '"';
+    out += text;
+    out += '"';
+    return;
+  }
+  out += json(std::string(text)).dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+// Written straight into one string: for a long history, building a document of a thousand
+// objects and dumping it took most of the request's time.
 void List(const httplib::Request& req, httplib::Response& res, ServiceContext& context) {
   const auto user = RequireUser(req, res, context.accounts);
   if (!user) return;
   const auto games = context.games.List(*user);
   if (games.empty()) return SendMessage(res, 404, "Você ainda não tem nenhum jogo salvo.");
-  json list = json::array();
+  constexpr std::size_t kBytesPerGame = 80;
+  std::string body;
+  body.reserve(16 + games.size() * kBytesPerGame);
+  // The keys in the order nlohmann's sorted objects gave them.
+  body += "{\"gamblings\":[";
   for (const GameSummary& game : games) {
-    list.push_back({{"id", std::to_string(game.id)},
-                    {"game_name", DisplayName(game.game)},
-                    {"created", FormatLocalTime(game.created)}});
+    if (&game != &games.front()) body += ',';
+    body += "{\"created\":";
+    AppendJsonString(body, FormatLocalTime(game.created));
+    body += ",\"game_name\":";
+    AppendJsonString(body, DisplayName(game.game));
+    body += ",\"id\":\"";
+    body += std::to_string(game.id);
+    body += "\"}";
   }
-  SendJson(res, 200, {{"gamblings", std::move(list)}});
+  body += "]}";
+  res.status = 200;
+  res.set_content(std::move(body), "application/json; charset=utf-8");
 }
 
 void Fetch(const httplib::Request& req, httplib::Response& res, ServiceContext& context) {

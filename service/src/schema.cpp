@@ -66,6 +66,12 @@ CREATE TABLE analytics_hits (
 );
 CREATE INDEX analytics_events ON analytics_hits(hit_type, category, action, label);
 )sql",
+    // The history list reads every game of a user: with the slug in the index it is read
+    // from the index alone, without a table lookup per game.
+    R"sql(
+CREATE INDEX gamblings_listing ON gamblings(user_id, created, id, game);
+DROP INDEX gamblings_by_user;
+)sql",
 };
 
 int StoredVersion(Database& db) {

@@ -45,10 +45,21 @@ bool HeadersTooLarge(const httplib::Request& req) {
 ServiceServer::ServiceServer(ServiceContext& context) : context_(context) {
   // The library's default adds SO_REUSEPORT, which would let a second service bind the same
   // port and silently take part of the traffic. SO_REUSEADDR alone still allows a quick restart.
-  server_.set_socket_options([](socket_t socket) {
+  server_.set_socket_options([this](socket_t socket) {
     const int yes = 1;
     setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    listen_socket_ = socket;
   });
+  // Replies go out as a header write and a body write; with Nagle's algorithm the body of
+  // every reply after the first on a kept-alive connection waited for the client's delayed
+  // acknowledgement, some 40 ms.
+  server_.set_tcp_nodelay(true);
+  // The library serves a kept-alive connection on one thread until it closes; with fewer
+  // threads than clients, the others' requests queue behind whole connections.
+  server_.new_task_queue = [] { return new httplib::ThreadPool(kRequestThreads); };
+  // With a thread for each client, a connection can serve more than the library's 5 requests
+  // before the client has to connect again.
+  server_.set_keep_alive_max_count(100);
   server_.set_payload_max_length(http_limits::kMaxBodyBytes);
   // The library already refuses any single header line above 8 KiB; this bounds them all.
   server_.set_pre_routing_handler([](const httplib::Request& req, httplib::Response& res) {
@@ -84,6 +95,10 @@ int ServiceServer::Bind(const ListenAddress& address) {
   if (port < 0) {
     throw std::runtime_error("cannot listen on " + address.host + ":" + std::to_string(address.port));
   }
+  // The library listens with a queue of 5, which overflows when a few dozen clients reconnect
+  // together; each dropped connection then waits a second for its SYN to be sent again.
+  // Listening again on the bound socket only lengthens the queue.
+  ::listen(listen_socket_, kListenBacklog);
   const bool ipv6 = address.host.find(':') != std::string::npos;
   context_.listen_address = (ipv6 ? "[" + address.host + "]" : address.host) + ":" + std::to_string(port);
   return port;

@@ -22,6 +22,11 @@ constexpr std::size_t kMaxHeaderBytes = 16 * 1024;
 
 class ServiceServer {
  public:
+  // Threads serving requests: the library keeps each connection on one thread, so this is
+  // also how many clients are served at once. An idle thread costs only its stack.
+  static constexpr std::size_t kRequestThreads = 64;
+  static constexpr int kListenBacklog = 1024;
+
   explicit ServiceServer(ServiceContext& context);
 
   // Binds the socket and records the bound address in the context; throws when it cannot.
@@ -34,6 +39,7 @@ class ServiceServer {
 
  private:
   httplib::Server server_;
+  socket_t listen_socket_ = INVALID_SOCKET;
   ServiceContext& context_;
   std::atomic<bool> finished_ = false;
 };
