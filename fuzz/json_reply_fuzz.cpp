@@ -5,7 +5,7 @@
 
 #include "fuzz_support.h"
 #include "online/user_controller.h"
-#include "online/web_service.h"
+#include "core/web_service.h"
 #include "platform/data/json_value.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "fuzz_support.h"
-#include "online/web_service.h"
+#include "core/web_service.h"
 #include "platform/net/url_escape.h"
 #include "setup/chooser_controller.h"
 

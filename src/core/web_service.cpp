@@ -1,4 +1,4 @@
-#include "online/web_service.h"
+#include "core/web_service.h"
 #include "platform/core/text.h"
 
 #include <cctype>

@@ -6,7 +6,7 @@
 #include "core/game_manager.h"
 #include "model/game_data.h"
 #include "online/match_list_item.h"
-#include "online/web_service.h"
+#include "core/web_service.h"
 #include "online/welcome.h"
 #include "platform/scene/engine.h"
 #include "platform/ui/picture.h"

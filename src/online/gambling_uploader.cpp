@@ -1,6 +1,6 @@
 #include "online/gambling_uploader.h"
 
-#include "online/web_service.h"
+#include "core/web_service.h"
 #include "platform/core/log.h"
 #include "platform/scene/engine.h"
 

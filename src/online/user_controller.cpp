@@ -1,7 +1,7 @@
 #include "online/user_controller.h"
 
 #include "core/game_manager.h"
-#include "online/web_service.h"
+#include "core/web_service.h"
 #include "online/welcome.h"
 #include "platform/data/settings.h"
 #include "platform/net/url_escape.h"

@@ -2,7 +2,7 @@
 
 #include "core/game_manager.h"
 #include "online/gambling_uploader.h"
-#include "online/web_service.h"
+#include "core/web_service.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/object.h"
 #include "platform/tween/tween.h"

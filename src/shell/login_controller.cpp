@@ -1,10 +1,9 @@
 #include "shell/login_controller.h"
 
-#include "core/game_manager.h"
+#include "core/web_service.h"
 #include "platform/core/log.h"
 #include "platform/data/json_value.h"
 #include "platform/data/settings.h"
-#include "platform/routine/http_await.h"
 #include "platform/scene/object.h"
 #include "shell/game_controller.h"
 
@@ -12,14 +11,11 @@ namespace Vessora::Tallykeep::V2 {
 
 using namespace platform;
 
-namespace {
-constexpr const char* kUserToken = "UserToken";
-}
 
 void LoginController::Awake() { _taskBarController = GetObject().GetComponent<GameController>(); }
 
 void LoginController::Start() {
-  if (!Settings::HasKey(kUserToken)) return;
+  if (!Settings::HasKey(kUserTokenKey)) return;
   UpdateInfo();
   StartRoutine(RequestProfile());
 }
@@ -34,23 +30,12 @@ void LoginController::UpdateInfo() {
 }
 
 Routine LoginController::RequestProfile() {
-  HttpRequest request;
-  request.method = "GET";
-  request.url = GameManager::Instance().VessoraRequestUrl() + ProfileResource;
-  request.headers = {{"Content-Type", "application/x-www-form-urlencoded"}};
-  if (Settings::HasKey(kUserToken)) request.headers.push_back({"UserToken", Settings::GetString(kUserToken)});
-
-  HttpResponse reply = co_await Fetch(std::move(request));
-  if (reply.networkError)
-    Log::Error(reply.error);
-  else if (reply.status < 202)
-    HandleProfileReply(reply.body);
-  else
-    Log::Error(reply.body);
+  return RunServiceRequest({"GET", ProfileResource, "", Settings::HasKey(kUserTokenKey)},
+                           {.succeeded = [this](const std::string& body) { HandleProfileReply(body); }});
 }
 
 void LoginController::HandleProfileReply(const std::string& text) {
-  Log::Info("Profile Response: " + text);
+  LogReply("Profile Response: ", text);
   auto reply = JsonValue::Parse(text);
   if (!reply || !reply->IsObject()) return;
   auto user = reply->Get("user");

@@ -5,7 +5,7 @@
 #include "platform/core/log.h"
 #include "platform/data/settings.h"
 #include "platform/scene/engine.h"
-#include "online/web_service.h"
+#include "core/web_service.h"
 #include "platform/ui/text_field.h"
 #include "shell/basic_modal.h"
 

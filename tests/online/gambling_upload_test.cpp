@@ -1,7 +1,7 @@
 #include "online/gambling_uploader.h"
 
 #include "core/analytics_tracker.h"
-#include "online/web_service.h"
+#include "core/web_service.h"
 #include "online_fixture.h"
 #include "platform/core/log.h"
 #include "platform/data/settings.h"

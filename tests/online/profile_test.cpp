@@ -3,7 +3,7 @@
 #include "online/match_list_item.h"
 #include "online/running_match_list_item.h"
 #include "online/running_match_popup.h"
-#include "online/web_service.h"
+#include "core/web_service.h"
 #include "online_fixture.h"
 #include "platform/core/log.h"
 #include "platform/data/settings.h"

@@ -2,7 +2,7 @@
 // kept there (docs/screenshots); otherwise they go to the test's data folder.
 #include <cstdlib>
 
-#include "online/web_service.h"
+#include "core/web_service.h"
 #include "online_fixture.h"
 #include "platform/data/settings.h"
 #include "platform/scene/engine.h"

@@ -2,7 +2,7 @@
 #include <fstream>
 
 #include "online/gender_display.h"
-#include "online/web_service.h"
+#include "core/web_service.h"
 #include "online_fixture.h"
 #include "platform/core/log.h"
 #include "platform/data/settings.h"

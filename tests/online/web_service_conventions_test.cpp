@@ -1,4 +1,4 @@
-#include "online/web_service.h"
+#include "core/web_service.h"
 
 #include "core/analytics_tracker.h"
 #include "online/gambling_uploader.h"
