@@ -1,6 +1,7 @@
 // Renders the loading screen and the carousel with real banner pictures, for the docs.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -18,7 +19,8 @@ std::string Fixture(const std::string& name) {
 }
 
 std::filesystem::path ScreenshotPath(const std::string& name) {
-  auto dir = std::filesystem::current_path() / "startup-screenshots";
+  const char* chosen = std::getenv("TK_SCREENSHOT_DIR");
+  auto dir = chosen ? std::filesystem::path(chosen) : std::filesystem::current_path() / "startup-screenshots";
   std::filesystem::create_directories(dir);
   return dir / name;
 }
