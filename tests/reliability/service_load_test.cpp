@@ -12,6 +12,7 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <random>
+#include <sstream>
 #include <thread>
 
 #include "reliability/service_runner.h"
@@ -50,8 +51,10 @@ struct LoadClient {
 // The new account's token, or why there is none in `failure`.
 std::string SignUp(httplib::Client& client, const std::string& email, std::string& failure) {
   httplib::Params form{{"name", "Jogador"}, {"email", email}, {"password", kPassword}, {"gender", ""}, {"birthday", "0000-00-00"}};
+  const Clock::time_point start = Clock::now();
   auto reply = client.Post("/create-user.json", form);
-  if (!reply) failure = "sign-up: " + httplib::to_string(reply.error());
+  const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+  if (!reply) failure = "sign-up: " + httplib::to_string(reply.error()) + " after " + std::to_string(waited) + " ms";
   else if (reply->status != 201) failure = "sign-up: " + std::to_string(reply->status) + " " + reply->body;
   else return nlohmann::json::parse(reply->body).value("user_token", "");
   return {};
@@ -114,6 +117,16 @@ bool OneRequest(httplib::Client& client, LoadClient& user, std::mt19937& random,
   return reply && reply->status == 200;
 }
 
+// The service's own lines about failed requests (the first few).
+std::string InternalErrors(const std::string& log) {
+  std::string lines;
+  std::istringstream in(log);
+  int kept = 0;
+  for (std::string line; std::getline(in, line) && kept < 5;)
+    if (line.rfind("error in", 0) == 0) lines += line + "\n", ++kept;
+  return lines;
+}
+
 class ReliabilityServiceLoad : public testing::Test {
  protected:
   ~ReliabilityServiceLoad() override {
@@ -169,7 +182,8 @@ TEST_F(ReliabilityServiceLoad, ManyClientsAtOnceGetNoErrorsAndLoseNoUpload) {
 
   std::cout << "[ load     ] " << size.clients << " clients, " << size.duration.count() << " s: " << record.Requests()
             << " requests, p50 " << record.PercentileMs(0.50) << " ms, p99 " << record.PercentileMs(0.99) << " ms\n";
-  EXPECT_EQ(record.Failures(), 0) << testing::PrintToString(record.FirstFailures());
+  EXPECT_EQ(record.Failures(), 0) << testing::PrintToString(record.FirstFailures()) << "\n"
+                                  << InternalErrors(service.Log());
   ExpectEveryAcknowledgedUploadIsThere(users);
 }
 
