@@ -7,6 +7,7 @@
 
 #include "core/app_config.h"
 #include "core/task_bar.h"
+#include "platform/ui/layout_group.h"
 #include "shell/design_kit.h"
 #include "shell/game_controller.h"
 #include "shell/login_controller.h"
@@ -19,7 +20,6 @@ namespace {
 
 constexpr float kEntryHeight = 96;
 constexpr float kHeaderHeight = 200;
-constexpr float kCommonEntriesTop = 500;
 
 using Handler = void (GameController::*)();
 struct MenuEntry {
@@ -61,9 +61,15 @@ Object& AddHeaderBand(Object& header) {
   return band.GetObject();
 }
 
-Object& BuildUnloggedHeader(Object& sidebar) {
-  Object& header = sidebar.AddChild("UnloggedHeader");
-  header.Transform().Stretch();
+// A header with its band and `entries` menu entries; the menu stacks it, so its height counts.
+Object& AddHeader(Object& menu, std::string name, int entries) {
+  Object& header = menu.AddChild(std::move(name));
+  header.Transform().SetSizeDelta({0, kHeaderHeight + entries * kEntryHeight});
+  return header;
+}
+
+Object& BuildUnloggedHeader(Object& menu) {
+  Object& header = AddHeader(menu, "UnloggedHeader", 2);
   Object& band = AddHeaderBand(header);
   auto& title = kit::Text(band, "Welcome", "Entre na sua conta", kit::kHeading, kit::kCard, HAlign::Left);
   title.SetBold(true);
@@ -81,9 +87,8 @@ struct LoggedHeader {
   Image* portrait;
 };
 
-LoggedHeader BuildLoggedHeader(Object& sidebar) {
-  Object& header = sidebar.AddChild("LoggedHeader");
-  header.Transform().Stretch();
+LoggedHeader BuildLoggedHeader(Object& menu) {
+  Object& header = AddHeader(menu, "LoggedHeader", 3);
   Object& band = AddHeaderBand(header);
   Object& portraitObject = band.AddChild("Portrait");
   portraitObject.Transform().Place({0, 0.5f}, {kit::kMargin, 0}, {120, 120});
@@ -154,16 +159,23 @@ Object& MakeTaskBar(Object& root) {
   sidebar.Transform().SetSizeDelta({GameController::kSidebarClosedX, -kTaskBarHeight});
   sidebar.Transform().SetAnchoredPosition({GameController::kSidebarClosedX, kTaskBarHeight});
   sidebar.AddComponent<Image>(kit::kPaper).SetCatchesTaps(true);
-  Object& unlogged = BuildUnloggedHeader(sidebar);
-  LoggedHeader logged = BuildLoggedHeader(sidebar);
-  AddMenuEntries(sidebar,
+  // The shown header and the common entries stack, so the common entries follow whichever
+  // header is shown.
+  Object& entries = sidebar.AddChild("Entries");
+  entries.Transform().Stretch();
+  entries.AddComponent<LayoutGroup>(LayoutGroup::Axis::Vertical);
+  Object& unlogged = BuildUnloggedHeader(entries);
+  LoggedHeader logged = BuildLoggedHeader(entries);
+  Object& common = entries.AddChild("Common");
+  common.Transform().SetSizeDelta({0, 6 * kEntryHeight});
+  AddMenuEntries(common,
                  {{"Sobre o Tallykeep", &GameController::ShowAbout},
                   {"Jogue com Zelvarin", &GameController::PlayZelvarin},
                   {"Compartilhar App", &GameController::ShareApp},
                   {"App Fernhollow", &GameController::PlayFernhollow},
                   {"App Quillmere", &GameController::PlayQuillmere},
                   {"App Stillbrook", &GameController::PlayStillbrook}},
-                 kCommonEntriesTop);
+                 0);
 
   TaskBarParts parts{&title, &back, &help, logged.header, &unlogged, logged.name, logged.portrait, &sidebar,
                      &dimmerCatcher};
