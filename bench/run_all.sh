@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# The whole bench in one command: a release build, then every figure beside its reference in
+# the same run, printed as one table (docs/performance.md explains each row).
+#   bench/run_all.sh [build-dir]        (default build-perf; takes about five minutes)
+# Needs Xvfb, hyperfine, wrk and nginx (Debian: xvfb hyperfine wrk nginx-light).
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/.." && pwd)
+build=${1:-$root/build-perf}
+work=$(mktemp -d)
+trap 'kill "${xvfb:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
+
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTK_BUILD_TESTS=OFF >/dev/null
+ninja -C "$build" >/dev/null
+cc -O2 -o "$work/bare_sdl" "$here/bare_sdl.c" $(pkg-config --cflags --libs sdl2)
+
+display=:$((90 + RANDOM % 400))
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+sleep 1
+export DISPLAY=$display SDL_AUDIODRIVER=dummy
+offline=(--set BannerFeedUrl=http://127.0.0.1:9/banners.xml --set VessoraRequestUrl=http://127.0.0.1:9)
+
+echo "cold start..." >&2
+"$here/cold_start.sh" "$build" "$work/cold.json" >/dev/null
+cold() { jq -r --arg n "$1" '.results[] | select(.command == $n) | .median * 1000' "$work/cold.json"; }
+
+echo "memory..." >&2
+peak_kb() { /usr/bin/time -f %M -o "$work/rss" "$@" >/dev/null 2>&1 || true; cat "$work/rss"; }
+rss_bare=$(peak_kb "$work/bare_sdl")
+rss_window=$(peak_kb "$build/tallykeep" --data-dir "$work/app1" "${offline[@]}" --script "$here/open_play_screen.txt")
+rss_bare_off=$(SDL_VIDEODRIVER=offscreen peak_kb "$work/bare_sdl")
+rss_headless=$(SDL_VIDEODRIVER=offscreen peak_kb "$build/tallykeep" --headless --data-dir "$work/app2" "${offline[@]}" --script "$here/open_play_screen.txt")
+
+echo "idle CPU (2 x 30 s)..." >&2
+"$build/bench/idle_bench" --benchmark_format=json >"$work/idle.json" 2>/dev/null
+idle_cpu=$(jq '.benchmarks[0].cpu_pct_of_one_core' "$work/idle.json")
+bare_idle=$("$work/bare_sdl" idle 30 | awk '{ print $5 }')
+
+echo "frames, allocations, record..." >&2
+"$build/bench/play_bench" --benchmark_format=json >"$work/play.json" 2>/dev/null
+play() { jq -r --arg n "$1" --arg f "$2" '.benchmarks[] | select(.name == $n) | .[$f]' "$work/play.json"; }
+"$build/bench/model_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true --benchmark_format=json >"$work/model.json" 2>/dev/null
+model() { jq -r --arg n "$1_median" '.benchmarks[] | select(.name == $n) | .real_time' "$work/model.json"; }
+"$build/bench/engine_bench" --benchmark_format=json >"$work/engine.json" 2>/dev/null
+
+echo "service (3 x 10 s of wrk)..." >&2
+"$here/service_bench.sh" "$build" 10 >"$work/service.txt"
+svc() { awk -v k="$1" '$1 == k { print $2 }' "$work/service.txt"; }
+
+strip -o "$work/tallykeep.stripped" "$build/tallykeep"
+size_mb=$(stat -c %s "$work/tallykeep.stripped" | awk '{ printf "%.2f", $1 / 1048576 }')
+
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+f1() { awk -v a="$1" 'BEGIN { printf "%.1f", a }'; }
+f2() { awk -v a="$1" 'BEGIN { printf "%.2f", a }'; }
+mb() { awk -v a="$1" 'BEGIN { printf "%.1f", a / 1024 }'; }
+
+cat <<EOF
+| What | Goal | Measured | Reference (same run) | Ratio |
+|---|---|---|---|---|
+| Cold start to first frame, X window (Xvfb) | <= 60 ms, <= 3x bare | $(f1 "$(cold "tallykeep window (x11)")") ms | bare SDL2 window $(f1 "$(cold "bare SDL2 window (x11)")") ms | $(ratio "$(cold "tallykeep window (x11)")" "$(cold "bare SDL2 window (x11)")")x |
+| Cold start to first frame, headless | <= 60 ms | $(f1 "$(cold "tallykeep headless")") ms | bare SDL2 offscreen $(f1 "$(cold "bare SDL2 offscreen")") ms | $(ratio "$(cold "tallykeep headless")" "$(cold "bare SDL2 offscreen")")x |
+| Peak RSS, 4-column play screen, X window | <= 40 MB | $(mb "$rss_window") MB | bare SDL2 window $(mb "$rss_bare") MB | $(ratio "$rss_window" "$rss_bare")x |
+| Peak RSS, 4-column play screen, headless | <= 40 MB | $(mb "$rss_headless") MB | bare SDL2 offscreen $(mb "$rss_bare_off") MB | $(ratio "$rss_headless" "$rss_bare_off")x |
+| CPU, play screen open 30 s, clock running | <= 1 % of a core | $(f2 "$idle_cpu") % | bare SDL2 idle loop $(f2 "$bare_idle") % | $(ratio "$idle_cpu" "$bare_idle")x |
+| Heap allocations per steady frame, 4 / 12 groups | 0 | $(f2 "$(play "BM_PlayScreenSteadyFrameAllocations/4/iterations:1" allocs_per_frame)") / $(f2 "$(play "BM_PlayScreenSteadyFrameAllocations/12/iterations:1" allocs_per_frame)") (on $(f1 "$(play "BM_PlayScreenSteadyFrameAllocations/12/iterations:1" frames_with_allocs_pct)") % of frames) | — | — |
+| Frame of the 12-group play screen, software renderer: median / p99 | <= 2 ms / <= 4 ms | $(f2 "$(play BM_PlayScreen12GroupsFrameAndDraw p50_ms)") / $(f2 "$(play BM_PlayScreen12GroupsFrameAndDraw p99_ms)") ms | draw alone $(f2 "$(play BM_ReferencePlayScreen12GroupsDrawOnly p50_ms)") / $(f2 "$(play BM_ReferencePlayScreen12GroupsDrawOnly p99_ms)") ms | $(ratio "$(play BM_PlayScreen12GroupsFrameAndDraw p50_ms)" "$(play BM_ReferencePlayScreen12GroupsDrawOnly p50_ms)")x |
+| JSON text, 99 matches x 12 groups | <= 100 us | $(f1 "$(model BM_RecordJsonText)") us | nlohmann dump $(f1 "$(model BM_ReferenceNlohmannDumpOfTheSameDocument)") us | $(ratio "$(model BM_RecordJsonText)" "$(model BM_ReferenceNlohmannDumpOfTheSameDocument)")x |
+| Save + load of its state, with the sync | <= 5 ms | $(f2 "$(model BM_SaveAndLoadState)") ms | write + fsync $(f2 "$(model BM_ReferencePlainWriteAndFsync)") ms | $(ratio "$(model BM_SaveAndLoadState)" "$(model BM_ReferencePlainWriteAndFsync)")x |
+| Service GET /gambling.json, 1,000 games, 64 conn.: p99 / rate | <= 10 ms / >= 30 % of nginx | $(svc get_p99_ms) ms / $(svc get_rps) req/s | nginx $(svc nginx_p99_ms) ms / $(svc nginx_rps) req/s | $(svc get_share_of_nginx_pct) % |
+| Service POST /gambling.json, 10 matches, 32 conn. | >= 1,000/s, all stored | $(svc post_rps) uploads/s, p99 $(svc post_p99_ms) ms; $(svc post_answered) answered, $(svc post_non2xx) refused, $(svc post_stored) stored | — | — |
+| Stripped release executable | <= 6 MB | $size_mb MB | — | — |
+| (1,000-object engine frame: step / step + software draw) | — | $(jq -r '.benchmarks[0].real_time / 1e6' "$work/engine.json" | xargs printf "%.2f") / $(jq -r '.benchmarks[1].real_time / 1e6' "$work/engine.json" | xargs printf "%.2f") ms | — | — |
+EOF
