@@ -3,9 +3,9 @@
 // masking, field-error lists).
 #include <cstdlib>
 
+#include "core/web_service.h"
 #include "fuzz_support.h"
 #include "online/user_controller.h"
-#include "core/web_service.h"
 #include "platform/data/json_value.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <utility>
 
-#include "fuzz_support.h"
 #include "core/web_service.h"
+#include "fuzz_support.h"
 #include "platform/net/url_escape.h"
 #include "setup/chooser_controller.h"
 

@@ -10,9 +10,9 @@
 
 #include "core/analytics_tracker.h"
 #include "core/app_config.h"
+#include "core/web_service.h"
 #include "online/gambling_uploader.h"
 #include "online/online_screens.h"
-#include "online/web_service.h"
 #include "platform/core/log.h"
 #include "platform/data/files.h"
 #include "platform/data/settings.h"
