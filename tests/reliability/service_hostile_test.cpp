@@ -166,8 +166,8 @@ class SlowClient {
 };
 
 TEST_F(ReliabilityServiceHostile, ClientsSendingAByteASecondDoNotStopTheOthers) {
-  // More slow connections than the service has workers: none may take a worker for good.
-  const int slowCount = 3 * static_cast<int>(std::max(8u, std::thread::hardware_concurrency()));
+  // Far more slow connections than the service has request threads: none may take one for good.
+  const int slowCount = 256;
   std::vector<std::unique_ptr<SlowClient>> slow;
   for (int i = 0; i < slowCount; ++i) slow.push_back(std::make_unique<SlowClient>(service.Port()));
   httplib::Client client = service.Client();
