@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <charconv>
+#include <memory>
 #include <string_view>
 
 #include "clock.h"
@@ -45,6 +46,7 @@ void Upload(const httplib::Request& req, httplib::Response& res, const httplib::
   try {
     const GameRecord record = ParseGameRecord(body);
     const std::int64_t id = context.games.Save(*user, record, NowSeconds());
+    context.history.Forget(*user);
     SendJson(res, 201, {{"message", "Jogo salvo."}, {"id", std::to_string(id)}});
   } catch (const InvalidGameRecord& invalid) {
     SendMessage(res, 400, invalid.what());
@@ -66,11 +68,7 @@ void AppendJsonString(std::string& out, std::string_view text) {
 
 // Written straight into one string: for a long history, building a document of a thousand
 // objects and dumping it took most of the request's time.
-void List(const httplib::Request& req, httplib::Response& res, ServiceContext& context) {
-  const auto user = RequireUser(req, res, context.accounts);
-  if (!user) return;
-  const auto games = context.games.List(*user);
-  if (games.empty()) return SendMessage(res, 404, "Você ainda não tem nenhum jogo salvo.");
+std::string HistoryText(const std::vector<GameSummary>& games) {
   constexpr std::size_t kBytesPerGame = 80;
   std::string body;
   body.reserve(16 + games.size() * kBytesPerGame);
@@ -87,8 +85,22 @@ void List(const httplib::Request& req, httplib::Response& res, ServiceContext& c
     body += "\"}";
   }
   body += "]}";
+  return body;
+}
+
+void List(const httplib::Request& req, httplib::Response& res, ServiceContext& context) {
+  const auto user = RequireUser(req, res, context.accounts);
+  if (!user) return;
+  const std::uint64_t generation = context.history.Generation(*user);
+  auto body = context.history.Find(*user);
+  if (!body) {
+    const auto games = context.games.List(*user);
+    if (games.empty()) return SendMessage(res, 404, "Você ainda não tem nenhum jogo salvo.");
+    body = std::make_shared<const std::string>(HistoryText(games));
+    context.history.Keep(*user, generation, body);
+  }
   res.status = 200;
-  res.set_content(std::move(body), "application/json; charset=utf-8");
+  res.set_content(*body, "application/json; charset=utf-8");
 }
 
 void Fetch(const httplib::Request& req, httplib::Response& res, ServiceContext& context) {

@@ -8,6 +8,7 @@
 #include "analytics.h"
 #include "connection_pool.h"
 #include "game_store.h"
+#include "history_replies.h"
 
 namespace tk::service {
 
@@ -17,6 +18,7 @@ struct ServiceContext {
 
   AccountStore accounts;
   GameStore games;
+  HistoryReplies history;
   AnalyticsStore analytics;
   std::filesystem::path data_dir;
   std::string listen_address;  // host:port as bound, for replies to requests without a usable Host

@@ -58,6 +58,24 @@ TEST_F(GameTest, AnUploadedGameIsListedAndReadBackWithItsMatches) {
                                            {"player_name":"Caio e Duda","points":"12"}]}])"));
 }
 
+// The list is kept between requests: an upload must show in the next one, for its user only.
+TEST_F(GameTest, AListAskedForAgainShowsTheGamesUploadedSince) {
+  const std::string other = api_.SignUp({.email = "outra@example.com"});
+  const std::string first = api_.Save(token_, SampleRecord());
+  const std::string others = api_.Save(other, SampleRecord("poker"));
+  ASSERT_EQ(api_.ListGames(token_).json["gamblings"].size(), 1u);
+  ASSERT_EQ(api_.ListGames(other).json["gamblings"].size(), 1u);
+
+  const std::string second = api_.Save(token_, SampleRecord("sueca"));
+  const json list = api_.ListGames(token_).json["gamblings"];
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[0]["id"], second);
+  EXPECT_EQ(list[1]["id"], first);
+  const json theirs = api_.ListGames(other).json["gamblings"];
+  ASSERT_EQ(theirs.size(), 1u);
+  EXPECT_EQ(theirs[0]["id"], others);
+}
+
 TEST_F(GameTest, EverySlugIsListedUnderItsDisplayName) {
   const std::pair<const char*, const char*> games[] = {
       {"bridge", "Bridge"},   {"buraco", "Buraco"},   {"cacheta", "Cacheta"}, {"escopa", "Escopa"},
