@@ -157,12 +157,13 @@ void SdlBackend::HandleEvents() {
   }
 }
 
-void SdlBackend::Draw() {
-  if (!TakeDirty()) return;
+bool SdlBackend::Draw() {
+  if (!TakeDirty()) return false;
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(sdl_, &w, &h);
   renderer_->Draw(*engine_, w, h);
   SDL_RenderPresent(sdl_);
+  return true;
 }
 
 void SdlBackend::Frame() {
@@ -172,7 +173,13 @@ void SdlBackend::Frame() {
   lastCounter_ = now;
   if (Clock::IsFake()) Clock::Advance(lastFrameTime_);
   engine_->Step(lastFrameTime_);
-  Draw();
+  drew_ = Draw();
+}
+
+bool SdlBackend::Lively() const {
+  // Something is moving or about to: frames at the display's pace. Otherwise the screen only
+  // waits (a clock that changes once a second), and a few frames a second are enough.
+  return drew_ || engine_->Tweens().Busy() || engine_->Input().PointerIsDown() || HttpClient::Shared().Busy();
 }
 
 void SdlBackend::Run() {
@@ -180,7 +187,7 @@ void SdlBackend::Run() {
     Frame();
     // Sleep until the next frame is due, or an event or reply arrives sooner.
     uint64_t elapsedMs = (SDL_GetPerformanceCounter() - lastCounter_) * 1000 / SDL_GetPerformanceFrequency();
-    int wait = std::max(1, 16 - int(elapsedMs));
+    int wait = std::max(1, (Lively() ? kLivelyFrameMs : kQuietFrameMs) - int(elapsedMs));
     if (HttpClient::Shared().Busy()) HttpClient::Shared().Poll(wait);
     else SDL_WaitEventTimeout(nullptr, wait);
   }

@@ -4,7 +4,8 @@
 // on-screen keyboard where the system has one), the app's background and foreground events
 // pause and resume it, and a frame is drawn only when something visible changed. Sound through
 // SDL_mixer, vibration through haptics where a device has them, addresses opened with
-// SDL_OpenURL.
+// SDL_OpenURL. While nothing moves it runs a few frames a second, so an idle screen costs
+// almost nothing; input, a fade or a reply in flight bring it back to the display's pace.
 #include <map>
 #include <memory>
 #include <string>
@@ -54,8 +55,13 @@ class SdlBackend : public Host {
   void Run();
 
  private:
+  static constexpr int kLivelyFrameMs = 16;
+  static constexpr int kQuietFrameMs = 100;
+
   void HandleEvents();
-  void Draw();
+  // Draws when something visible changed; true when it drew.
+  bool Draw();
+  bool Lively() const;
 
   SdlDevice device_;
   std::unique_ptr<Engine> engine_;
@@ -66,6 +72,7 @@ class SdlBackend : public Host {
   bool textInput_ = false;
   uint64_t lastCounter_ = 0;
   float lastFrameTime_ = 1.0f / 60;
+  bool drew_ = true;
 };
 
 }  // namespace platform
