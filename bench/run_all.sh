@@ -2,7 +2,7 @@
 # The whole bench in one command: a release build, then every figure beside its reference in
 # the same run, printed as one table (docs/performance.md explains each row).
 #   bench/run_all.sh [build-dir]        (default build-perf; takes about five minutes)
-# Needs Xvfb, hyperfine, wrk and nginx (Debian: xvfb hyperfine wrk nginx-light).
+# Installs what it needs (Xvfb, hyperfine, wrk, nginx, jq) when missing.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/.." && pwd)
@@ -10,6 +10,7 @@ build=${1:-$root/build-perf}
 work=$(mktemp -d)
 trap 'kill "${xvfb:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
 
+"$root/scripts/install-deps.sh" bench
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTK_BUILD_TESTS=OFF >/dev/null
 ninja -C "$build" >/dev/null
 cc -O2 -o "$work/bare_sdl" "$here/bare_sdl.c" $(pkg-config --cflags --libs sdl2)

@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Tallykeep builds, tests and runs with (Debian 12).
 # Only what is missing is installed; needs root or sudo for that.
+#   scripts/install-deps.sh            # build, run and test
+#   scripts/install-deps.sh fuzz       # also clang and its sanitizer runtimes
+#   scripts/install-deps.sh bench      # also the benchmark tools
 set -euo pipefail
 
 packages=(
@@ -11,9 +14,13 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
 )
-if [ "${TK_WITH_TOOLS:-0}" = 1 ]; then
-  packages+=(clang libclang-rt-dev hyperfine wrk nginx-light valgrind)
-fi
+for extra in "$@"; do
+  case $extra in
+    fuzz) packages+=(clang libclang-rt-dev) ;;
+    bench) packages+=(hyperfine wrk nginx-light jq valgrind) ;;
+    *) echo "install-deps: unknown group $extra" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do
