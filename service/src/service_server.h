@@ -23,8 +23,11 @@ constexpr std::size_t kMaxHeaderBytes = 16 * 1024;
 class ServiceServer {
  public:
   // Threads serving requests: the library keeps each connection on one thread, so this is
-  // also how many clients are served at once. An idle thread costs only its stack.
-  static constexpr std::size_t kRequestThreads = 64;
+  // also how many clients are served at once, and how many clients trickling their requests
+  // in a byte at a time it takes to stall the service (the library has no deadline for a
+  // request's head; a front proxy with one is the remedy beyond this). An idle thread costs
+  // only its stack.
+  static constexpr std::size_t kRequestThreads = 512;
   static constexpr int kListenBacklog = 1024;
 
   explicit ServiceServer(ServiceContext& context);

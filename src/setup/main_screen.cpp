@@ -74,7 +74,7 @@ void BuildMainScreen(Object& root) {
                                             "Sentiu falta de algum jogo? Conte pra gente qual é.", "Nome do jogo",
                                             TextField::Content::Standard, "Enviar");
   auto& chooser = content.AddComponent<ChooserController>(&points, &suggestion);
-  for (auto& [button, slug] : gameButtons) button->OnClick([&chooser, slug] { chooser.SelectGame(slug); });
+  for (auto& [button, slug] : gameButtons) button->OnClick([&chooser, slug = slug] { chooser.SelectGame(slug); });
   suggest.OnClick([&chooser] { chooser.SelectOther(); });
 }
 

@@ -76,7 +76,7 @@ TEST_P(RecordTextMatchesNlohmann, ForAwkwardText) {
 
 INSTANTIATE_TEST_SUITE_P(
     Data, RecordTextMatchesNlohmann,
-    testing::Values("", "a\"b\\c/d", std::string("\b\t\n\f\r\x01\x1f\x7f\0z", 13), "€ 𝄞 ação",
+    testing::Values("", "a\"b\\c/d", std::string("\b\t\n\f\r\x01\x1f\x7f\0z", 10), "€ 𝄞 ação",
                     "\xff", "ok\xc3", "\xe0\x80\x80", "\xed\xa0\x80", "\xf4\x90\x80\x80", "\xc0\xaf",
                     "mixed \xe2\x82 and \"quotes\""));
 

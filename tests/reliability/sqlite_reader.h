@@ -1,15 +1,17 @@
 #pragma once
 // Reads the service's SQLite file from a test: every text of every table, and row counts.
-// The test program does not link SQLite, so the library is loaded at run time.
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+struct sqlite3;
 
 namespace reliability {
 
 class SqliteReader {
  public:
-  // Opens read-only; throws when the library or the file cannot be opened.
+  // Opens read-only; throws when the file cannot be opened.
   explicit SqliteReader(const std::filesystem::path& database);
   ~SqliteReader();
   SqliteReader(const SqliteReader&) = delete;
@@ -20,15 +22,11 @@ class SqliteReader {
   // Every value of every row of the table, as text (blobs as their bytes).
   std::vector<std::string> Values(const std::string& table);
 
- // The entry points of the library, loaded once.
-  struct Library;
-
  private:
   // The rows of a query, each column as text.
   std::vector<std::vector<std::string>> Query(const std::string& sql);
 
-  const Library& library_;
-  void* db_ = nullptr;
+  sqlite3* db_ = nullptr;
 };
 
 }  // namespace reliability
