@@ -6,6 +6,7 @@
 #   scripts/fuzz.sh                              # CI: 20 s per target, 2 at a time
 #   TK_FUZZ_SECONDS=600 scripts/fuzz.sh          # the long local run
 #   scripts/fuzz.sh json_reply_fuzz              # some targets only
+#   TK_FUZZ_REUSE_BUILD=1 TK_FUZZ_BUILD_DIR=build/asan scripts/fuzz.sh   # the sanitizer build's targets
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -13,8 +14,10 @@ build=${TK_FUZZ_BUILD_DIR:-build/fuzz}
 seconds=${TK_FUZZ_SECONDS:-20}
 jobs=${TK_FUZZ_JOBS:-2}
 
-CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+if [ "${TK_FUZZ_REUSE_BUILD:-0}" != 1 ]; then
+  CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DTK_FUZZ=ON -DTK_BUILD_TESTS=OFF -DTK_BUILD_BENCH=OFF >/dev/null
+fi
 cmake --build "$build" -j"$(nproc)" --target tk_fuzz_targets
 
 targets=("$@")

@@ -17,4 +17,5 @@ ctest --test-dir "$build" -j"$(nproc)" --output-on-failure --timeout 300
 echo "== sanitizer build"
 scripts/sanitize.sh
 echo "== fuzzing"
-scripts/fuzz.sh
+TK_FUZZ_BUILD_DIR=${TK_ASAN_BUILD_DIR:-build/asan} TK_FUZZ_REUSE_BUILD=1 TK_FUZZ_SECONDS=${TK_FUZZ_SECONDS:-10} \
+  scripts/fuzz.sh
