@@ -20,7 +20,7 @@ std::string Fixture(const std::string& name) {
 
 std::filesystem::path ScreenshotPath(const std::string& name) {
   const char* chosen = std::getenv("TK_SCREENSHOT_DIR");
-  auto dir = chosen ? std::filesystem::path(chosen) : std::filesystem::current_path() / "startup-screenshots";
+  auto dir = chosen ? std::filesystem::path(chosen) : std::filesystem::temp_directory_path() / "tallykeep-startup-screenshots";
   std::filesystem::create_directories(dir);
   return dir / name;
 }
