@@ -40,42 +40,30 @@ void ScoreController::Connect(platform::Button& plus, platform::Button& minus) {
   _pointsDisplay->OnEndEdit([this](const std::string& value) { OnEndEditPoints(value); });
 }
 
-void ScoreController::OnButtonAddDown() {
-  _addWaitTime = kHoldTime;
-  _isTurbo = false;
+void ScoreController::OnButtonAddDown() { _hold.Down(Side::Add); }
+void ScoreController::OnButtonRemoveDown() { _hold.Down(Side::Remove); }
+void ScoreController::OnButtonAddHeld() { Held(Side::Add); }
+void ScoreController::OnButtonRemoveHeld() { Held(Side::Remove); }
+
+void ScoreController::Held(Side side) {
+  if (!_hold.Held(side, GetEngine().DeltaTime())) return;
+  _audioSource->Vibrate();
+  _hold.EnterTurbo();
 }
-
-void ScoreController::OnButtonRemoveDown() {
-  _removeWaitTime = kHoldTime;
-  _isTurbo = false;
-}
-
-void ScoreController::Held(float& waitTime) {
-  waitTime -= GetEngine().DeltaTime();
-  if (waitTime < 0 && !_isTurbo) {
-    _audioSource->Vibrate();
-    _isTurbo = true;
-  }
-}
-
-void ScoreController::OnButtonAddHeld() { Held(_addWaitTime); }
-
-void ScoreController::OnButtonRemoveHeld() { Held(_removeWaitTime); }
 
 void ScoreController::OnButtonAddUp() {
-  _addWaitTime = kHoldTime;
-  if (!_isTurbo) AddPoints();
+  if (_hold.Up(Side::Add)) AddPoints();
 }
 
 void ScoreController::OnButtonRemoveUp() {
-  _removeWaitTime = kHoldTime;
-  if (!_isTurbo) RemovePoints();
+  if (_hold.Up(Side::Remove)) RemovePoints();
 }
 
 void ScoreController::Update(float) {
   if (!currentScore_) return;
-  if (_addWaitTime < 0 && _removeWaitTime > 0) AddPoints();
-  if (_removeWaitTime < 0 && _addWaitTime > 0) RemovePoints();
+  auto repeating = _hold.Repeating();
+  if (repeating == Side::Add) AddPoints();
+  if (repeating == Side::Remove) RemovePoints();
 }
 
 void ScoreController::AddPoints() {

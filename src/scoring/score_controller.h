@@ -15,13 +15,12 @@
 #include "platform/services/device.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text_field.h"
+#include "shell/hold_to_repeat.h"
 
 namespace Vessora::Tallykeep::V2 {
 
 class ScoreController : public platform::Component {
  public:
-  static constexpr float kHoldTime = 1.0f;
-
   ScoreController(platform::TextField* pointsDisplay, std::string positiveClick, std::string negativeClick)
       : _pointsDisplay(pointsDisplay), _positiveClick(std::move(positiveClick)), _negativeClick(std::move(negativeClick)) {}
 
@@ -51,16 +50,15 @@ class ScoreController : public platform::Component {
  private:
   void AddPoints();
   void RemovePoints();
-  void Held(float& waitTime);
+  using Side = HoldToRepeat::Side;
+  void Held(Side side);
   void ShowPoints();
 
   platform::TextField* _pointsDisplay;
   std::string _positiveClick;
   std::string _negativeClick;
   platform::Device* _audioSource = nullptr;
-  float _addWaitTime = kHoldTime;
-  float _removeWaitTime = kHoldTime;
-  bool _isTurbo = false;
+  HoldToRepeat _hold;  // _addWaitTime, _removeWaitTime, _isTurbo
   std::shared_ptr<Score> currentScore_;
   int minimumPoints_ = 0;
   int maximumPoints_ = 0;

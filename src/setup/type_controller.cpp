@@ -63,37 +63,32 @@ void TypeController::RemoveMatch() {
 
 void TypeController::TurboFireMode() {
   GetEngine().GetDevice().Vibrate();
-  _isTurbo = true;
+  _hold.EnterTurbo();
 }
 
-void TypeController::OnButtonAddDown() {
-  _addWaitTime = kHoldDelay;
-  _isTurbo = false;
+void TypeController::OnButtonAddDown() { _hold.Down(Side::Add); }
+void TypeController::OnButtonRemoveDown() { _hold.Down(Side::Remove); }
+
+void TypeController::OnButtonAddHeld() {
+  if (_hold.Held(Side::Add, GetEngine().DeltaTime())) TurboFireMode();
 }
 
-void TypeController::OnButtonRemoveDown() {
-  _removeWaitTime = kHoldDelay;
-  _isTurbo = false;
+void TypeController::OnButtonRemoveHeld() {
+  if (_hold.Held(Side::Remove, GetEngine().DeltaTime())) TurboFireMode();
 }
 
-void TypeController::OnButtonAddHeld() { Held(_addWaitTime); }
-void TypeController::OnButtonRemoveHeld() { Held(_removeWaitTime); }
-void TypeController::OnButtonAddUp() { Released(_addWaitTime, &TypeController::AddMatch); }
-void TypeController::OnButtonRemoveUp() { Released(_removeWaitTime, &TypeController::RemoveMatch); }
-
-void TypeController::Held(float& waitTime) {
-  waitTime -= GetEngine().DeltaTime();
-  if (waitTime < 0 && !_isTurbo) TurboFireMode();
+void TypeController::OnButtonAddUp() {
+  if (_hold.Up(Side::Add)) AddMatch();
 }
 
-void TypeController::Released(float& waitTime, void (TypeController::*step)()) {
-  waitTime = kHoldDelay;
-  if (!_isTurbo) (this->*step)();
+void TypeController::OnButtonRemoveUp() {
+  if (_hold.Up(Side::Remove)) RemoveMatch();
 }
 
 void TypeController::Update(float) {
-  if (_addWaitTime < 0 && _removeWaitTime > 0) AddMatch();
-  if (_removeWaitTime < 0 && _addWaitTime > 0) RemoveMatch();
+  auto repeating = _hold.Repeating();
+  if (repeating == Side::Add) AddMatch();
+  if (repeating == Side::Remove) RemoveMatch();
 }
 
 }  // namespace Vessora::Tallykeep::V2

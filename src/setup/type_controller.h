@@ -13,12 +13,12 @@
 #include "platform/ui/label.h"
 #include "platform/ui/panel_group.h"
 #include "platform/ui/toggle.h"
+#include "shell/hold_to_repeat.h"
 
 namespace Vessora::Tallykeep::V2 {
 
 class TypeController : public platform::Component {
  public:
-  static constexpr float kHoldDelay = 1.0f;
   static constexpr int kMaximumMatches = 99;
 
   TypeController(Type type, platform::PanelGroup* canvasGroup, platform::Label* numberOfMatchesDisplay)
@@ -47,8 +47,7 @@ class TypeController : public platform::Component {
   void SetControlsLive(bool live);
   void WriteSelection();
   void ShowNumber();
-  void Held(float& waitTime);
-  void Released(float& waitTime, void (TypeController::*step)());
+  using Side = HoldToRepeat::Side;
 
   Type _type;
   platform::Toggle* _toggle = nullptr;
@@ -56,9 +55,7 @@ class TypeController : public platform::Component {
   platform::Label* _numberOfMatchesDisplay;
   std::vector<int> _values;
   int _index = 0;
-  float _addWaitTime = kHoldDelay;
-  float _removeWaitTime = kHoldDelay;
-  bool _isTurbo = false;
+  HoldToRepeat _hold;  // _addWaitTime, _removeWaitTime, _isTurbo
   std::shared_ptr<Gambling> _gambling;
 };
 
