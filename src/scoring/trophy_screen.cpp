@@ -1,4 +1,5 @@
 // "Trophy": the winner in large type under a trophy, and the three ways on.
+#include "platform/ui/layout_group.h"
 #include "platform/ui/picture.h"
 #include "scoring/end_game.h"
 #include "scoring/screen_designs.h"
@@ -17,13 +18,17 @@ void BuildTrophy(Object& root) {
   trophy.Transform().Place({0.5f, 0}, {0, 40}, {300, 300});
   trophy.AddComponent<Image>(kit::kCard, Picture::FromAsset("pictures/trophy.svg")).SetPreserveAspect(true);
 
-  auto& names = kit::Text(content, "Winner", "Fim de jogo", 64, kit::kGold);
+  // The winner and the victories stand centred together; after a tie only "Empate!" shows.
+  Object& result = content.AddChild("Result");
+  result.Transform().StretchWidth(0, 370, 340, kit::kMargin);
+  result.AddComponent<LayoutGroup>(LayoutGroup::Axis::Vertical, 10, 0, false, LayoutGroup::Placement::Centre);
+  auto& names = kit::Text(result, "Winner", "Fim de jogo", 64, kit::kGold);
   names.SetBold(true);
   names.SetShrinkToFit(28);
-  names.GetObject().Transform().StretchWidth(0, 370, 250, kit::kMargin);
-  auto& points = kit::Text(content, "Victories", "", kit::kTitle, kit::kPaper);
+  names.GetObject().Transform().SetSizeDelta({kDesignWidth - 2 * kit::kMargin, 250});
+  auto& points = kit::Text(result, "Victories", "", kit::kTitle, kit::kPaper);
   points.SetBold(true);
-  points.GetObject().Transform().StretchWidth(0, 630, 80, kit::kMargin);
+  points.GetObject().Transform().SetSizeDelta({kDesignWidth - 2 * kit::kMargin, 80});
   auto& endGame = content.AddComponent<EndGame>(&names, &points);
 
   auto place = [](Button& button, float top) {
