@@ -87,8 +87,7 @@ int main(int argc, char** argv) {
   if (headless) {
     SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
     platform::HeadlessBackend host;
-    tk::RegisterScreens(host.GetEngine().Screens());
-    host.GetEngine().LoadScreenNow(tk::kFirstScreen);
+    tk::StartApp(host.GetEngine());
     if (line->tourDir) return RunTour(host, *line->tourDir);
     if (!line->script) {
       std::cerr << "tallykeep: --headless needs --script or --tour\n";
@@ -102,8 +101,7 @@ int main(int argc, char** argv) {
     std::cerr << "tallykeep: no display; run with --headless and a --script\n";
     return 3;
   }
-  tk::RegisterScreens(host.GetEngine().Screens());
-  host.GetEngine().LoadScreenNow(tk::kFirstScreen);
+  tk::StartApp(host.GetEngine());
   if (line->script) return RunScriptFile(host, *line->script);
   host.Run();
   return 0;

@@ -1,13 +1,12 @@
 #pragma once
-// The analytics client's object: tagged "GAv4", kept across screens like the app core (the
-// first one created survives, later ones destroy themselves), sending hits to the configured
-// collection address with a client id kept in the data folder.
+// The analytics client's component, on the object tagged "GAv4" that StartAppCore makes with
+// the app core: sends hits to the configured collection address with a client id kept in the
+// data folder.
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "platform/scene/component.h"
-#include "platform/scene/object.h"
 
 namespace platform {
 class AnalyticsClient;
@@ -26,8 +25,5 @@ class AnalyticsTracker : public platform::Component {
  private:
   std::unique_ptr<platform::AnalyticsClient> client_;
 };
-
-// Adds the app core and the analytics object to a screen's design; every screen calls it.
-void AddAppCore(platform::Object& root);
 
 }  // namespace Vessora::Tallykeep::V2

@@ -61,8 +61,6 @@ void GameManager::Start() {
   auto& social = Social();
   social.Init([this] { OnInitComplete(); }, [](bool shown) { OnHideUnity(shown); });
   platform::Log::Info("FB.Init() called with " + social.AppId());
-  if (auto* object = GetEngine().FindWithTag(kAnalyticsTag))
-    if (auto* tracker = object->GetComponent<AnalyticsTracker>()) _GAv4 = tracker->Weak();
 }
 
 void GameManager::OnInitComplete() {
@@ -100,13 +98,13 @@ GameManager& GameManager::Instance() {
 bool GameManager::HasInstance() { return instance != nullptr; }
 
 void GameManager::Awake() {
-  if (instance) {
-    GetEngine().Destroy(GetObject());
-    return;
-  }
+  if (instance) throw std::logic_error("a second GameManager: the app core is made once, by StartAppCore");
   instance = this;
   isInstance_ = true;
-  GetEngine().KeepAcrossScreens(GetObject());
+  // Looked up here rather than in Start, so that events of the first screen's own first
+  // frame are not dropped; the analytics object is made before the core.
+  if (auto* object = GetEngine().FindWithTag(kAnalyticsTag))
+    if (auto* tracker = object->GetComponent<AnalyticsTracker>()) _GAv4 = tracker->Weak();
 }
 
 void GameManager::OnDestroy() {

@@ -9,8 +9,8 @@
 //   GameData data = core.GetCurrentGameData().value();
 //   core.LogEventGA("No Jogo", "Iniciou", "Truco");
 //
-// The first GameManager created becomes the instance and is kept across screens; any later one
-// destroys its own object at once and never starts.
+// Made once at start by StartAppCore (core/app_core.h) on a root kept across screens; a second
+// GameManager is an error and never starts.
 #include <memory>
 #include <optional>
 #include <string>

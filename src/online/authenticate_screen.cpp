@@ -1,4 +1,3 @@
-#include "core/analytics_tracker.h"
 #include "online/authenticate_controller.h"
 #include "online/form_design.h"
 #include "online/online_screens.h"
@@ -9,7 +8,6 @@ namespace Vessora::Tallykeep::V2 {
 using namespace platform;
 
 void BuildAuthenticateScreen(Object& root) {
-  AddAppCore(root);
   Object& area = form::FormArea(root, "Form");
   float top = form::Heading(area, "Entre na sua conta", "Guarde os pontos de cada partida e veja seu histórico.",
                             kTaskBarHeight + 70);

@@ -1,4 +1,3 @@
-#include "core/analytics_tracker.h"
 #include "online/gambling_online_controller.h"
 #include "online/match_list_item.h"
 #include "online/online_screens.h"
@@ -103,7 +102,6 @@ RunningMatchPopup& MatchesPopup(Object& root) {
 }  // namespace
 
 void BuildProfileScreen(Object& root) {
-  AddAppCore(root);
   kit::Backdrop(root);
   auto& heading = kit::Text(root, "Heading", "Seus jogos", kit::kTitle, kit::kFeltDark, HAlign::Left);
   heading.SetBold(true);

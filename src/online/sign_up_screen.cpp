@@ -1,4 +1,3 @@
-#include "core/analytics_tracker.h"
 #include "online/form_design.h"
 #include "online/online_screens.h"
 #include "online/sign_up_controller.h"
@@ -9,7 +8,6 @@ namespace Vessora::Tallykeep::V2 {
 using namespace platform;
 
 void BuildSignUpScreen(Object& root) {
-  AddAppCore(root);
   Object& area = form::FormArea(root, "SignUp");
   float top = form::Heading(area, "Crie sua conta", "Salve os pontos dos seus jogos e veja seu histórico em qualquer lugar.",
                             kTaskBarHeight + 90);

@@ -1,4 +1,3 @@
-#include "core/analytics_tracker.h"
 #include "online/form_design.h"
 #include "online/online_screens.h"
 #include "online/user_controller.h"
@@ -27,7 +26,6 @@ GenderDisplay& GenderChoice(Object& parent, float top) {
 }  // namespace
 
 void BuildUserScreen(Object& root) {
-  AddAppCore(root);
   Object& area = form::FormArea(root, "Form");
   float top = kTaskBarHeight + 40;
   UserFormParts parts;

@@ -1,6 +1,5 @@
 #include "shell/screen_frame.h"
 
-#include "core/analytics_tracker.h"
 #include "shell/task_bar_template.h"
 
 namespace Vessora::Tallykeep::V2 {
@@ -8,7 +7,6 @@ namespace Vessora::Tallykeep::V2 {
 using namespace platform;
 
 Object& BeginScreen(Object& root, Color backdrop) {
-  AddAppCore(root);
   kit::Backdrop(root, backdrop);
   Object& content = root.AddChild("Content");
   content.Transform().SetAnchors({0, 0}, {1, 1});

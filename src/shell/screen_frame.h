@@ -1,6 +1,5 @@
 #pragma once
-// What every screen after the loading screen starts with: its backdrop, the app core and
-// analytics objects (the first of each survives, later ones remove themselves) and a content area under
+// What every screen after the loading screen starts with: its backdrop and a content area under
 // the task bar.
 //
 //   Object& content = BeginScreen(root);

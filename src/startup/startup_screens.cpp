@@ -1,7 +1,6 @@
 #include "startup/startup_screens.h"
 
 #include "core/app_config.h"
-#include "core/game_manager.h"
 #include "platform/ui/picture.h"
 #include "shell/design_kit.h"
 #include "shell/rotate.h"
@@ -16,8 +15,6 @@ void BuildLoadingScreen(Object& root) {
   root.Transform().Stretch();
   // The screen starts transparent and fades in.
   root.AddComponent<PanelGroup>(0.0f, true, true);
-  // The app core lives from the first screen on.
-  root.AddChild("GameManager").AddComponent<GameManager>();
   kit::Backdrop(root, kit::kFelt);
   kit::Panel(root, "Glow", Color::Hex(0x23795D), 260).GetObject().Transform().Place({0.5f, 0}, {0, 230}, {480, 480});
 

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include "core/analytics_tracker.h"
+#include "core/app_core.h"
 #include "core/app_config.h"
 #include "core/game_manager.h"
 #include "platform/core/log.h"
@@ -16,7 +18,14 @@ using platform::Object;
 
 namespace {
 
-void ScreenWithCore(Object& root) { AddAppCore(root); }
+void Empty(Object&) {}
+
+// A screen that draws nothing and whose design made no core.
+void StartOn(test_support::TestApp& app, const char* screen) {
+  app.Register(screen, Empty);
+  StartAppCore(app.engine());
+  app.engine().LoadScreenNow(screen);
+}
 
 void WaitForHits(test_support::LocalHttpServer& server, size_t count, test_support::TestApp& app) {
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
@@ -28,21 +37,40 @@ void WaitForHits(test_support::LocalHttpServer& server, size_t count, test_suppo
 
 }  // namespace
 
-TEST(GameManager, TheFirstInstanceSurvivesScreenChangesAndLaterOnesRemoveThemselves) {
+TEST(GameManager, TheCoreMadeAtStartIsTheOneInstanceAcrossScreens) {
   test_support::TestApp app;
-  app.Register("A", ScreenWithCore);
-  app.Register("B", ScreenWithCore);
-  app.engine().LoadScreenNow("A");
+  app.Register("B", Empty);
+  StartOn(app, "A");
   GameManager* first = &GameManager::Instance();
   auto gambling = std::make_shared<Gambling>();
   first->SetCurrentGambling(gambling);
   app.engine().LoadScreen("B");
   app.backend.Frames(2);
+  EXPECT_EQ(&StartAppCore(app.engine()), first);
   EXPECT_EQ(&GameManager::Instance(), first);
   EXPECT_EQ(GameManager::Instance().CurrentGambling(), gambling);
-  int managers = 0;
-  app.engine().ForEachRoot([&](Object& root) { managers += int(root.GetComponentsInChildren<GameManager>().size()); });
+  int managers = 0, trackers = 0;
+  app.engine().ForEachRoot([&](Object& root) {
+    managers += int(root.GetComponentsInChildren<GameManager>().size());
+    trackers += int(root.GetComponentsInChildren<AnalyticsTracker>().size());
+  });
   EXPECT_EQ(managers, 1);
+  EXPECT_EQ(trackers, 1);
+}
+
+TEST(GameManager, ASecondCoreIsAnErrorAndNeverStarts) {
+  test_support::TestApp app;
+  platform::LogCapture log;
+  app.Register("Copy", [](Object& root) { root.AddChild("GameManager").AddComponent<GameManager>(); });
+  StartAppCore(app.engine());
+  GameManager* first = &GameManager::Instance();
+  app.engine().LoadScreenNow("Copy");
+  app.backend.Frame();
+  EXPECT_EQ(&GameManager::Instance(), first);
+  EXPECT_TRUE(log.ContainsError("a second GameManager"));
+  EXPECT_EQ(std::count_if(log.Lines().begin(), log.Lines().end(),
+                          [](const auto& line) { return line.text.find("FB.Init() called") != std::string::npos; }),
+            1);
 }
 
 TEST(GameManager, SendsEachAnalyticsEventWithItsLabelOnlyWhenGiven) {
@@ -50,9 +78,7 @@ TEST(GameManager, SendsEachAnalyticsEventWithItsLabelOnlyWhenGiven) {
   server.Server().Post("/collect", [](const httplib::Request&, httplib::Response& res) { res.status = 200; });
   test_support::TestApp app;
   AppConfig::Override("AnalyticsCollectUrl", server.Url("/collect"));
-  app.Register("A", ScreenWithCore);
-  app.engine().LoadScreenNow("A");
-  app.backend.Frame();
+  StartOn(app, "A");
   GameManager::Instance().LogEventGA("No Jogo", "Voltar ao Jogo", std::nullopt);
   GameManager::Instance().LogEventGA("Menu", "Clique", "");
   GameManager::Instance().LogEventGA("Escolha de Jogos", "Escolheu", "Mau-Mau");
@@ -79,8 +105,8 @@ TEST(GameManager, SendsEachAnalyticsEventWithItsLabelOnlyWhenGiven) {
 
 TEST(GameManager, WithoutAnAnalyticsObjectEventsAreDroppedSilently) {
   test_support::TestApp app;
-  app.Register("A", [](Object& root) { root.AddChild("GameManager").AddComponent<GameManager>(); });
-  app.engine().LoadScreenNow("A");
+  app.engine().InstantiateKept([](Object& root) { root.AddChild("GameManager").AddComponent<GameManager>(); }, "Core");
+  StartOn(app, "A");
   app.backend.Frame();
   platform::LogCapture log;
   GameManager::Instance().LogEventGA("Menu", "Clique", "Faça Login");
@@ -90,8 +116,7 @@ TEST(GameManager, WithoutAnAnalyticsObjectEventsAreDroppedSilently) {
 TEST(GameManager, StartUpInitialisesTheSocialClientAndSharingNeedsAbsoluteAddresses) {
   test_support::TestApp app;
   platform::LogCapture log;
-  app.Register("A", ScreenWithCore);
-  app.engine().LoadScreenNow("A");
+  StartOn(app, "A");
   app.backend.Frame();
   EXPECT_TRUE(log.Contains("OnInitCompleteCalled IsLoggedIn='False' IsInitialized='True'"));
   GameManager::Instance().Share("Tallykeep - Vessora Play", "ANA 3 vitórias");

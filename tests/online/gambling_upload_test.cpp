@@ -1,6 +1,6 @@
 #include "online/gambling_uploader.h"
 
-#include "core/analytics_tracker.h"
+#include "core/app_core.h"
 #include "core/web_service.h"
 #include "online_fixture.h"
 #include "platform/core/log.h"
@@ -22,16 +22,16 @@ class OnlineUploadTest : public OnlineTest {
   // A play screen stand-in whose "Fim" button uploads and leaves in the same step.
   OnlineUploadTest() {
     app.Register("Play", [](platform::Object& root) {
-      AddAppCore(root);
       root.AddChild("Fim").AddComponent<platform::Button>().OnClick([] {
         UploadGambling(kRecord);
         platform::Engine::Current().LoadScreen("Trophy");
       });
     });
-    app.Register("Trophy", AddAppCore);
+    app.Register("Trophy", [](platform::Object&) {});
     platform::Settings::SetString(kUserTokenKey, "tok-ú");
   }
   void Finish() {
+    StartAppCore(app.engine());
     app.engine().LoadScreenNow("Play");
     app.backend.Frame();
     app.engine().FindByName("Fim")->GetComponent<platform::Button>()->Click();

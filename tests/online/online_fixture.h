@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "core/analytics_tracker.h"
+#include "core/app_core.h"
 #include "core/app_config.h"
 #include "online/online_screens.h"
 #include "platform/net/http_client.h"
@@ -84,7 +84,8 @@ class OnlineTest : public ::testing::Test {
 
 inline void OnlineTest::Open(const std::string& screen) {
   Vessora::Tallykeep::V2::RegisterOnlineScreens(app.engine().Screens());
-  app.Register("Main", [](platform::Object& root) { Vessora::Tallykeep::V2::AddAppCore(root); });
+  app.Register("Main", [](platform::Object&) {});
+  Vessora::Tallykeep::V2::StartAppCore(app.engine());
   app.engine().LoadScreenNow(screen);
   app.backend.Frames(2);
 }

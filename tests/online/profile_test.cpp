@@ -1,3 +1,4 @@
+#include "core/app_core.h"
 #include "model/game_data.h"
 #include "online/gambling_online_controller.h"
 #include "online/match_list_item.h"
@@ -103,7 +104,8 @@ TEST_F(OnlineProfileTest, ARefusedListWarnsAndLeadsToMain) {
     AppConfig::Override("VessoraRequestUrl", service.Url(""));
     test_support::TestApp fresh;
     RegisterOnlineScreens(fresh.engine().Screens());
-    fresh.Register("Main", AddAppCore);
+    fresh.Register("Main", [](platform::Object&) {});
+    StartAppCore(fresh.engine());
     fresh.engine().LoadScreenNow("Profile");
     bool shown = fresh.driver.WaitFor("Você ainda não tem nenhuma partida iniciada.", c.warned ? 5 : 0.5).ok;
     EXPECT_EQ(shown, c.warned);

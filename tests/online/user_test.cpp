@@ -1,6 +1,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/app_core.h"
 #include "online/gender_display.h"
 #include "core/web_service.h"
 #include "online_fixture.h"
@@ -103,7 +104,8 @@ TEST_F(OnlineUserTest, TheStoredTokenChoosesBetweenCreatingAndUpdating) {
     test_support::TestApp fresh;
     if (c.signedIn) Settings::SetString(kUserTokenKey, "tok-antigo");
     RegisterOnlineScreens(fresh.engine().Screens());
-    fresh.Register("Main", AddAppCore);
+    fresh.Register("Main", [](platform::Object&) {});
+    StartAppCore(fresh.engine());
     fresh.engine().LoadScreenNow("User");
     fresh.backend.Frames(2);
     auto label = [&](const char* object, const char* child) {

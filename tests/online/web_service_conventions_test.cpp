@@ -1,6 +1,6 @@
 #include "core/web_service.h"
 
-#include "core/analytics_tracker.h"
+#include "core/app_core.h"
 #include "online/gambling_uploader.h"
 #include "online_fixture.h"
 #include "platform/core/log.h"
@@ -28,12 +28,12 @@ class OnlineWebServiceTest : public OnlineTest {
  protected:
   OnlineWebServiceTest() {
     app.Register("Plain", [](platform::Object& root) {
-      AddAppCore(root);
       root.AddChild("Requester").AddComponent<Requester>();
     });
   }
   // The app core reads the base address when it is created.
   void Load() {
+    StartAppCore(app.engine());
     app.engine().LoadScreenNow("Plain");
     app.backend.Frame();
     requester = app.engine().FindByName("Requester")->GetComponent<Requester>();

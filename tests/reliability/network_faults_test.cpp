@@ -8,7 +8,7 @@
 #include <chrono>
 #include <functional>
 
-#include "core/analytics_tracker.h"
+#include "core/app_core.h"
 #include "core/app_config.h"
 #include "platform/core/log.h"
 #include "platform/data/settings.h"
@@ -78,7 +78,6 @@ class ReliabilityNetworkFaults : public testing::TestWithParam<Fault> {
     platform::HttpClient::Shared().SetLimits({.connect = std::chrono::milliseconds(1000), .stall = std::chrono::seconds(1)});
     V2::AppConfig::Override("AnalyticsCollectUrl", "");
     app.Register("Bar", [](platform::Object& root) {
-      V2::AddAppCore(root);
       V2::MakeTaskBar(root);
     });
   }
@@ -105,6 +104,7 @@ TEST_P(ReliabilityNetworkFaults, ProfileRequestEndsWithAnErrorAndStoresNothing) 
   const std::string before = Settings::GetString("Name");
 
   platform::LogCapture log;
+  V2::StartAppCore(app.engine());
   app.engine().LoadScreenNow("Bar");
   const std::string logged = GetParam().logged;
   ASSERT_TRUE(RunUntil([&] {
@@ -142,9 +142,9 @@ TEST(ReliabilityPictures, TextWherePicturesShouldBeIsLoggedAndSkipped) {
 
   V2::BannersModal* modal = nullptr;
   app.Register("Banners", [&](platform::Object& root) {
-    V2::AddAppCore(root);
     modal = &V2::MakeBannersModal(root);
   });
+  V2::StartAppCore(app.engine());
   app.engine().LoadScreenNow("Banners");
   app.backend.Frames(2);
   platform::LogCapture log;

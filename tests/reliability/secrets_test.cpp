@@ -8,7 +8,7 @@
 #include <chrono>
 #include <functional>
 
-#include "core/analytics_tracker.h"
+#include "core/app_core.h"
 #include "core/app_config.h"
 #include "core/web_service.h"
 #include "online/gambling_uploader.h"
@@ -39,7 +39,7 @@ class ReliabilitySecrets : public testing::Test {
     V2::AppConfig::Override("VessoraRequestUrl", "http://127.0.0.1:" + std::to_string(service.Port()));
     V2::AppConfig::Override("AnalyticsCollectUrl", "");
     V2::RegisterOnlineScreens(app.engine().Screens());
-    app.Register("Main", [](platform::Object& root) { V2::AddAppCore(root); });
+    app.Register("Main", [](platform::Object&) {});
   }
   ~ReliabilitySecrets() override {
     service.Stop();
@@ -57,6 +57,7 @@ class ReliabilitySecrets : public testing::Test {
     return true;
   }
   void Open(const char* screen) {
+    V2::StartAppCore(app.engine());
     app.engine().LoadScreenNow(screen);
     app.backend.Frames(2);
   }

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/analytics_tracker.h"
+#include "core/app_core.h"
 #include "core/game_manager.h"
 #include "model/gambling.h"
 #include "platform/scene/engine.h"
@@ -42,8 +42,9 @@ class ScoringTest : public ::testing::Test {
  protected:
   void SetUp() override {
     RegisterScoringScreens(engine().Screens());
-    app.Register("Boot", [](platform::Object& root) { AddAppCore(root); });
-    app.Register("Main", [](platform::Object& root) { AddAppCore(root); });
+    app.Register("Boot", [](platform::Object&) {});
+    app.Register("Main", [](platform::Object&) {});
+    StartAppCore(engine());
     engine().LoadScreenNow("Boot");
     app.backend.Frame();
   }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "core/app_core.h"
 #include "core/game_manager.h"
 #include "model/game_state.h"
 #include "platform/data/files.h"
@@ -26,6 +27,7 @@ struct SetupApp {
     for (const char* name : names) app.Register(name, [](platform::Object&) {});
   }
   void Load(const std::string& screen) {
+    StartAppCore(app.engine());
     app.engine().LoadScreenNow(screen);
     app.backend.Frames(2);
   }

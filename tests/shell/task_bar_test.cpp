@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/app_core.h"
 #include "core/app_config.h"
 #include "platform/core/log.h"
 #include "platform/data/settings.h"
@@ -21,6 +22,7 @@ class ShellTaskBarTest : public ::testing::Test {
   }
 
   void Load() {
+    StartAppCore(app.engine());
     app.engine().LoadScreenNow("Bar");
     app.backend.Frames(2);
   }
@@ -215,6 +217,7 @@ TEST(ShellTaskBarProfile, ReplyRefreshesTheHeader) {
     AppConfig::Override("VessoraRequestUrl", profile.Url());
     Settings::SetString("UserToken", "t0k");
     LogCapture caseLog;
+    StartAppCore(app.engine());
     app.engine().LoadScreenNow("Bar");
     app.backend.Frames(1);
     EXPECT_FALSE(TaskBarOf(app).IsLogged());  // token but no name yet

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/app_core.h"
 #include "platform/core/log.h"
 #include "shell/about_display.h"
 #include "shell/bring_to_front.h"
@@ -77,6 +78,7 @@ TEST(ShellAbout, SetsTheTaskBarAndItsBackButtonLeadsToTheChooser) {
   test_support::TestApp app;
   RegisterShellScreens(app.engine().Screens());
   app.Register("Main", [](Object&) {});
+  StartAppCore(app.engine());
   app.engine().LoadScreenNow("About");
   app.backend.Frame();
   EXPECT_EQ(TaskBarOf(app).Title(), "Sobre o Tallykeep");

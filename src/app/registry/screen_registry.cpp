@@ -1,5 +1,6 @@
 #include "app/registry/screen_registry.h"
 
+#include "core/app_core.h"
 #include "online/online_screens.h"
 #include "scoring/scoring_screens.h"
 #include "setup/setup_screens.h"
@@ -16,6 +17,12 @@ void RegisterScreens(platform::ScreenRegistry& registry) {
   RegisterOnlineScreens(registry);
   RegisterSetupScreens(registry);
   (void)registry;
+}
+
+void StartApp(platform::Engine& engine) {
+  RegisterScreens(engine.Screens());
+  StartAppCore(engine);
+  engine.LoadScreenNow(kFirstScreen);
 }
 
 }  // namespace Vessora::Tallykeep::V2

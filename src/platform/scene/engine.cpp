@@ -138,6 +138,15 @@ Object& Engine::Instantiate(const Template& tmpl, Object& parent, std::string na
   return instance;
 }
 
+Object& Engine::InstantiateKept(const Template& tmpl, std::string name) {
+  Object& root = *keptRoots_.emplace_back(std::make_shared<Object>(*this, std::move(name)));
+  root.Transform().Stretch();
+  Guard("template", nullptr, [&] { tmpl(root); });
+  Resolve(root, Rect{0, 0, kDesignWidth, kDesignHeight});
+  Wake(root);
+  return root;
+}
+
 std::vector<Object*> Engine::Roots() const {
   std::vector<Object*> roots;
   if (screenRoot_) roots.push_back(screenRoot_.get());

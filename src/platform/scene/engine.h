@@ -64,6 +64,9 @@ class Engine {
   void Destroy(Object& object);
   // Builds `tmpl` as the last child of `parent`; its components wake at once.
   Object& Instantiate(const Template& tmpl, Object& parent, std::string name = "Instance");
+  // Builds `tmpl` as a new root kept across screens (what lives for the whole run); its
+  // components wake at once.
+  Object& InstantiateKept(const Template& tmpl, std::string name);
 
   void Step(float dt);
   void SetApplicationPaused(bool paused);
