@@ -16,7 +16,6 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
-#include "platform/ui/markup.h"
 #include "platform/ui/paged_scroll_view.h"
 #include "platform/ui/panel_group.h"
 #include "platform/ui/scroll_view.h"
@@ -24,26 +23,6 @@
 
 namespace platform {
 namespace {
-
-const char* const kFontFiles[2] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-                                   "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"};
-
-// One texture of a laid-out label: a run of one style on one line.
-struct TextPiece {
-  SDL_Texture* texture = nullptr;
-  float x = 0, y = 0, w = 0, h = 0;  // pixels, relative to the label's rectangle
-};
-
-struct LabelLayout {
-  SDL_Renderer* owner = nullptr;
-  unsigned version = 0;
-  int width = 0, height = 0;
-  bool overflows = false;
-  std::vector<TextPiece> pieces;
-  ~LabelLayout() {
-    for (auto& p : pieces) ReleaseTexture(p.texture, owner);
-  }
-};
 
 // Draws fills unblended while it lives, when `opaque`.
 class OpaqueFills {
@@ -61,61 +40,6 @@ class OpaqueFills {
   SDL_Renderer* sdl_;
 };
 
-struct Word {
-  std::string text;  // includes its trailing blank, if any
-  Color color;
-  bool bold;
-  bool lineBreak = false;
-};
-
-std::vector<Word> SplitWords(const std::vector<TextRun>& runs) {
-  std::vector<Word> words;
-  for (const auto& run : runs) {
-    std::string current;
-    for (char c : run.text) {
-      if (c == '\n') {
-        if (!current.empty()) words.push_back({std::move(current), run.color, run.bold});
-        current.clear();
-        words.push_back({"", run.color, run.bold, true});
-        continue;
-      }
-      current += c;
-      if (c == ' ') {
-        words.push_back({std::move(current), run.color, run.bold});
-        current.clear();
-      }
-    }
-    if (!current.empty()) words.push_back({std::move(current), run.color, run.bold});
-  }
-  return words;
-}
-
-struct Line {
-  std::vector<const Word*> words;
-  float width = 0;
-};
-
-float Width(Renderer& r, const std::string& text, int size, bool bold) {
-  int w = 0, h = 0;
-  if (TTF_Font* font = r.Font(size, bold)) TTF_SizeUTF8(font, text.c_str(), &w, &h);
-  return float(w);
-}
-
-std::vector<Line> BreakLines(Renderer& r, const std::vector<Word>& words, int size, float maxWidth, bool wrap) {
-  std::vector<Line> lines(1);
-  for (const auto& word : words) {
-    if (word.lineBreak) {
-      lines.emplace_back();
-      continue;
-    }
-    float w = Width(r, word.text, size, word.bold);
-    if (wrap && !lines.back().words.empty() && lines.back().width + w > maxWidth) lines.emplace_back();
-    lines.back().words.push_back(&word);
-    lines.back().width += w;
-  }
-  return lines;
-}
-
 // Whether anything drawn for `r` can fall inside `clip`: the rectangle grown by half its
 // longer side holds it rotated, and the lines of a label that overhang it. Objects scrolled
 // out of view or parked off the canvas (a closed sidebar) then cost no draw calls.
@@ -127,8 +51,20 @@ bool MayReach(const Rect& r, const Rect& clip) {
 
 }  // namespace
 
+// A label's layout and the textures of its runs, kept while the label is drawn.
+struct Renderer::LabelTextures {
+  uint64_t version = 0;
+  Vec2 box{};
+  TextLayout layout;
+  std::vector<SDL_Texture*> textures;
+  bool drawn = true;
+  ~LabelTextures() {
+    for (auto* t : textures)
+      if (t) SDL_DestroyTexture(t);
+  }
+};
+
 Renderer::Renderer(SDL_Renderer* sdl) : sdl_(sdl) {
-  if (!TTF_WasInit()) TTF_Init();
   // Pictures are drawn at many sizes: filter them smoothly.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   RegisterRenderer(sdl_);
@@ -136,19 +72,9 @@ Renderer::Renderer(SDL_Renderer* sdl) : sdl_(sdl) {
 }
 
 Renderer::~Renderer() {
+  labels_.clear();
   ReleaseCorners();
   UnregisterRenderer(sdl_);
-  for (auto& [key, font] : fonts_) TTF_CloseFont(font);
-}
-
-TTF_Font* Renderer::Font(int pixelSize, bool bold) {
-  pixelSize = std::clamp(pixelSize, 4, 400);
-  auto key = std::make_pair(pixelSize, bold);
-  if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-  TTF_Font* font = TTF_OpenFont(kFontFiles[bold ? 1 : 0], pixelSize);
-  if (!font) Log::Error(std::string("Font not found: ") + kFontFiles[bold ? 1 : 0]);
-  fonts_[key] = font;
-  return font;
 }
 
 Rect Renderer::ToPixels(const Rect& d) const {
@@ -177,6 +103,8 @@ void Renderer::Draw(Engine& engine, int pixelWidth, int pixelHeight) {
   SetClip(&canvas);
   engine.ForEachRoot([&](Object& root) { DrawObject(root, 1.0f, &canvas); });
   SDL_RenderSetClipRect(sdl_, nullptr);
+  // Labels that were not drawn are gone or hidden: their textures go.
+  std::erase_if(labels_, [](auto& entry) { return !std::exchange(entry.second->drawn, false); });
 }
 
 void Renderer::DrawObject(Object& object, float alpha, const Rect* clip) {
@@ -303,66 +231,33 @@ void Renderer::DrawImage(const Object& object, Image& image, float alpha) {
   else SDL_RenderCopyF(sdl_, texture, nullptr, &dst);
 }
 
+Renderer::LabelTextures& Renderer::TexturesOf(const Label& label, Vec2 box) {
+  auto& entry = labels_[&label];
+  if (entry && entry->version == label.Version() && entry->box == box) return *entry;
+  entry = std::make_unique<LabelTextures>();
+  entry->version = label.Version();
+  entry->box = box;
+  entry->layout = LayOutText(label, box, scale_, fonts_.Measure());
+  for (const auto& run : entry->layout.runs) {
+    SDL_Surface* surface = nullptr;
+    if (TTF_Font* font = fonts_.Get(entry->layout.pixelSize, run.bold))
+      surface = TTF_RenderUTF8_Blended(font, run.text.c_str(), {run.color.r, run.color.g, run.color.b, run.color.a});
+    entry->textures.push_back(surface ? SDL_CreateTextureFromSurface(sdl_, surface) : nullptr);
+    if (surface) SDL_FreeSurface(surface);
+  }
+  return *entry;
+}
+
 void Renderer::DrawLabel(const Object& object, Label& label, float alpha, const Rect* clip) {
   Rect p = ToPixels(object.WorldRect());
-  auto layout = std::static_pointer_cast<LabelLayout>(label.renderCache);
-  int width = int(std::lround(p.w)), height = int(std::lround(p.h));
-  if (!layout || layout->owner != sdl_ || layout->version != label.Version() || layout->width != width ||
-      layout->height != height) {
-    layout = std::make_shared<LabelLayout>();
-    layout->owner = sdl_;
-    layout->version = label.Version();
-    layout->width = width;
-    layout->height = height;
-    auto runs = ParseMarkup(label.Text(), label.GetColor(), label.Bold());
-    auto words = SplitWords(runs);
-    int size = int(std::lround(label.FontSize() * scale_));
-    int minSize = label.MinFontSize() > 0 ? int(std::lround(label.MinFontSize() * scale_)) : size;
-    std::vector<Line> lines;
-    float lineHeight = 0;
-    for (;; size = std::max(minSize, size - std::max(1, size / 12))) {
-      lines = BreakLines(*this, words, size, p.w, label.Wrap());
-      lineHeight = std::ceil(size * label.LineSpacing());
-      float widest = 0;
-      for (auto& l : lines) widest = std::max(widest, l.width);
-      bool fits = widest <= p.w + 0.5f && lines.size() * lineHeight <= p.h + lineHeight * 0.25f;
-      layout->overflows = !fits;
-      if (fits || size <= minSize) break;
-    }
-    float top = 0, total = lines.size() * lineHeight;
-    if (label.VAlignment() == VAlign::Middle) top = (p.h - total) / 2;
-    if (label.VAlignment() == VAlign::Bottom) top = p.h - total;
-    for (size_t li = 0; li < lines.size(); ++li) {
-      auto& line = lines[li];
-      // Trailing blanks do not count for alignment.
-      float x = 0;
-      if (label.HAlignment() == HAlign::Center) x = (p.w - line.width) / 2;
-      if (label.HAlignment() == HAlign::Right) x = p.w - line.width;
-      for (size_t wi = 0; wi < line.words.size();) {
-        const Word* first = line.words[wi];
-        std::string text;
-        while (wi < line.words.size() && line.words[wi]->color == first->color && line.words[wi]->bold == first->bold)
-          text += line.words[wi++]->text;
-        TTF_Font* font = Font(size, first->bold);
-        if (!font) continue;
-        SDL_Color fg{first->color.r, first->color.g, first->color.b, first->color.a};
-        SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text.c_str(), fg);
-        if (!surface) continue;
-        TextPiece piece;
-        piece.texture = SDL_CreateTextureFromSurface(sdl_, surface);
-        piece.x = x;
-        piece.y = top + li * lineHeight + (lineHeight - surface->h) / 2;
-        piece.w = float(surface->w);
-        piece.h = float(surface->h);
-        x += piece.w;
-        SDL_FreeSurface(surface);
-        layout->pieces.push_back(piece);
-      }
-    }
-    label.renderCache = layout;
-  }
+  Vec2 box{std::round(p.w), std::round(p.h)};
+  auto& texts = TexturesOf(label, box);
+  texts.drawn = true;
+  const auto& layout = texts.layout;
   uint8_t a = uint8_t(std::lround(255 * alpha));
-  if (layout->overflows) {
+  // Only a text too large for its box even at its smallest, in one line, can overhang it.
+  bool overflows = !layout.FitsIn(box);
+  if (overflows) {
     Rect own = object.WorldRect();
     if (clip) {
       float x0 = std::max(own.x, clip->x), y0 = std::max(own.y, clip->y);
@@ -371,28 +266,32 @@ void Renderer::DrawLabel(const Object& object, Label& label, float alpha, const 
     }
     SetClip(&own);
   }
-  for (auto& piece : layout->pieces) {
-    SDL_SetTextureAlphaMod(piece.texture, a);
-    SDL_FRect dst{std::round(p.x + piece.x), std::round(p.y + piece.y), piece.w, piece.h};
-    SDL_RenderCopyF(sdl_, piece.texture, nullptr, &dst);
+  for (size_t i = 0; i < layout.runs.size(); ++i) {
+    SDL_Texture* texture = texts.textures[i];
+    if (!texture) continue;
+    int w = 0, h = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+    const auto& run = layout.runs[i];
+    SDL_SetTextureAlphaMod(texture, a);
+    SDL_FRect dst{std::round(p.x + run.x), std::round(p.y + run.lineTop + (layout.lineHeight - h) / 2), float(w), float(h)};
+    SDL_RenderCopyF(sdl_, texture, nullptr, &dst);
   }
-  if (layout->overflows) SetClip(clip);
+  if (overflows) SetClip(clip);
   if (auto* field = object.GetComponentInParent<TextField>(); field && field->IsFocused() && field->TextLabel() == &label)
-    DrawCaret(object, *field, label, alpha);
+    DrawCaret(object, *field, layout, alpha);
 }
 
-void Renderer::DrawCaret(const Object& object, TextField& field, Label& label, float alpha) {
+void Renderer::DrawCaret(const Object& object, TextField& field, const TextLayout& layout, float alpha) {
   Rect p = ToPixels(object.WorldRect());
   std::string display = field.DisplayText();
-  size_t prefixBytes = field.ContentType() == TextField::Content::Password
-                           ? Utf8Length(field.Text().substr(0, field.Caret()))
-                           : field.Caret();
-  int size = int(std::lround(label.FontSize() * scale_));
-  float full = Width(*this, display, size, label.Bold());
-  float prefix = Width(*this, display.substr(0, prefixBytes), size, label.Bold());
-  float x = p.x + prefix;
-  if (label.HAlignment() == HAlign::Center) x += (p.w - full) / 2;
-  if (label.HAlignment() == HAlign::Right) x += p.w - full;
+  size_t caretBytes = field.ContentType() == TextField::Content::Password
+                          ? Utf8Length(field.Text().substr(0, field.Caret()))
+                          : field.Caret();
+  int size = layout.pixelSize;
+  const Label& label = *field.TextLabel();
+  // Measured from the text's end, which stays in view while a long text is typed.
+  float after = fonts_.Width(std::string_view(display).substr(caretBytes), size, label.Bold());
+  float x = p.x + layout.extent.x + layout.extent.w - after;
   Color c = label.GetColor();
   SDL_SetRenderDrawColor(sdl_, c.r, c.g, c.b, uint8_t(255 * alpha));
   SDL_FRect caret{x + 1, p.y + (p.h - size * 1.2f) / 2, std::max(2.0f, scale_ * 2), size * 1.2f};

@@ -5,19 +5,22 @@
 // design canvas is scaled uniformly to fit the output and centred; the margins get the
 // backdrop colour.
 //
-// Text and picture textures are made on change and cached on the labels and pictures, so a
-// steady frame only copies textures.
+// Text is laid out by ui/text_layout.h; its textures are made when a label changes and kept
+// here while the label is drawn, picture textures on the pictures, so a steady frame only
+// copies textures.
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 #include <utility>
 
 #include "platform/core/geometry.h"
+#include "platform/render/fonts.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
-typedef struct _TTF_Font TTF_Font;
 
 namespace platform {
 
@@ -37,16 +40,16 @@ class Renderer {
   void Draw(Engine& engine, int pixelWidth, int pixelHeight);
   // Design point under a pixel of the output, for pointer input.
   Vec2 ToDesign(float px, float py) const;
-  TTF_Font* Font(int pixelSize, bool bold);
 
   static constexpr Color kBackdrop = Color::Hex(0x12343B);
 
  private:
-  struct Clip;
+  struct LabelTextures;
+  LabelTextures& TexturesOf(const Label& label, Vec2 box);
   void DrawObject(Object& object, float alpha, const Rect* clip);
   void DrawImage(const Object& object, Image& image, float alpha);
   void DrawLabel(const Object& object, Label& label, float alpha, const Rect* clip);
-  void DrawCaret(const Object& object, TextField& field, Label& label, float alpha);
+  void DrawCaret(const Object& object, TextField& field, const TextLayout& layout, float alpha);
   void FillRounded(const Rect& pixels, float radius, Color color);
   // quadrant: bit 0 right, bit 1 bottom. In `color`, without its alpha.
   SDL_Texture* Corner(int radius, int quadrant, Color color);
@@ -57,7 +60,8 @@ class Renderer {
   SDL_Renderer* sdl_;
   float scale_ = 1;
   Vec2 offset_{};
-  std::map<std::pair<int, bool>, TTF_Font*> fonts_;
+  Fonts fonts_;
+  std::unordered_map<const Label*, std::unique_ptr<LabelTextures>> labels_;
   using CornerKey = std::tuple<int, int, uint32_t>;  // radius, quadrant, 0xRRGGBB
   std::map<CornerKey, SDL_Texture*> corners_;
 };

@@ -5,8 +5,13 @@
 
 namespace platform {
 
+uint64_t Label::NextVersion() {
+  static uint64_t last = 0;
+  return ++last;
+}
+
 void Label::Changed() {
-  ++version_;
+  version_ = NextVersion();
   MarkDirty();
 }
 
@@ -54,6 +59,12 @@ void Label::SetShrinkToFit(float minSize) {
 
 void Label::SetLineSpacing(float factor) {
   lineSpacing_ = factor;
+  Changed();
+}
+
+void Label::SetEllipsisAtStart(bool atStart) {
+  if (atStart == ellipsisAtStart_) return;
+  ellipsisAtStart_ = atStart;
   Changed();
 }
 

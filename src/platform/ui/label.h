@@ -1,8 +1,9 @@
 #pragma once
 // A text label: UTF-8 text with colour and <color=…>/<b> markup (ui/markup.h), a font size in
-// design units, alignment, word wrapping, and shrinking to fit its rectangle so that long
-// names never break a layout (the text shrinks down to MinFontSize, then is clipped).
-#include <memory>
+// design units, alignment, word wrapping, and fitting its rectangle so that long names never
+// break a layout: wrapped (when it wraps), shrunk down to MinFontSize, then cut with an
+// ellipsis (ui/text_layout.h).
+#include <cstdint>
 #include <string>
 
 #include "platform/core/geometry.h"
@@ -16,7 +17,7 @@ enum class VAlign { Top, Middle, Bottom };
 class Label : public Component {
  public:
   explicit Label(std::string text = "", float fontSize = 32, Color color = Color::Hex(0x222222))
-      : text_(std::move(text)), fontSize_(fontSize), color_(color) {}
+      : text_(std::move(text)), fontSize_(fontSize), color_(color), version_(NextVersion()) {}
 
   const std::string& Text() const { return text_; }
   void SetText(std::string text);
@@ -39,15 +40,18 @@ class Label : public Component {
   void SetShrinkToFit(float minSize);
   float LineSpacing() const { return lineSpacing_; }
   void SetLineSpacing(float factor);
+  // Text that still does not fit loses its start instead of its end (a field being typed in).
+  bool EllipsisAtStart() const { return ellipsisAtStart_; }
+  void SetEllipsisAtStart(bool atStart);
 
-  // Bumped on every change that alters how the text is laid out or drawn.
-  unsigned Version() const { return version_; }
-  // The renderer's cached layout of this label.
-  std::shared_ptr<void> renderCache;
+  // Changes on every change that alters how the text is laid out or drawn, and is never
+  // shared with another label alive or gone, so a cache may key on the label and its version.
+  uint64_t Version() const { return version_; }
 
   const char* TypeName() const override { return "Label"; }
 
  private:
+  static uint64_t NextVersion();
   void Changed();
   std::string text_;
   float fontSize_;
@@ -58,7 +62,8 @@ class Label : public Component {
   bool wrap_ = true;
   float minFontSize_ = 14;
   float lineSpacing_ = 1.15f;
-  unsigned version_ = 1;
+  bool ellipsisAtStart_ = false;
+  uint64_t version_;
 };
 
 }  // namespace platform

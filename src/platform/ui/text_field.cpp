@@ -68,6 +68,8 @@ void TextField::Focus() {
   focused_ = true;
   allSelected_ = content_ == Content::Integer;
   caret_ = text_.size();
+  // What is being typed stays in view when the text is longer than the field.
+  if (textLabel_) textLabel_->SetEllipsisAtStart(true);
   GetEngine().Input().SetFocus(this);
   MarkDirty();
 }
@@ -75,6 +77,7 @@ void TextField::Focus() {
 void TextField::EndEdit() {
   if (!focused_) return;
   focused_ = false;
+  if (textLabel_) textLabel_->SetEllipsisAtStart(false);
   if (GetEngine().Input().Focused() == this) GetEngine().Input().SetFocus(nullptr);
   MarkDirty();
   auto handlers = endEdit_;
