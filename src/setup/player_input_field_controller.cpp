@@ -31,7 +31,7 @@ void PlayerInputFieldController::InstantiatePlayerInputFields(const platform::Te
 
 std::map<int, std::vector<std::string>> PlayerInputFieldController::GetPlayerNames() const {
   std::map<int, std::vector<std::string>> names;
-  for (const auto* entry : _players) names[entry->Index()] = entry->Names();
+  for (const auto* entry : _players) names[entry->Index()] = entry->NamesOrPlaceholders();
   return names;
 }
 

@@ -21,7 +21,8 @@ class PlayerInputFieldController : public platform::Component {
         _templateTrios(std::move(templateTrios)) {}
 
   void UpdatePlayerInputFields(TypePlayers typePlayers, int numberOfPlayers);
-  // Group index to the group's names, from the entries on screen.
+  // Group index to the group's names (placeholders for those left empty), from the entries on
+  // screen.
   std::map<int, std::vector<std::string>> GetPlayerNames() const;
   const std::vector<PlayerInputFieldDisplay*>& Players() const { return _players; }
 

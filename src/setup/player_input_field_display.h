@@ -13,6 +13,8 @@ namespace Vessora::Tallykeep::V2 {
 class PlayerInputFieldDisplay : public platform::Component {
  public:
   // `groupTitleFormat` holds "{0}" for the group's number counted from 1.
+  static constexpr const char* kPlayerPlaceholderFormat = "Jogador {0}";
+
   PlayerInputFieldDisplay(std::string groupTitleFormat, platform::Label* groupTitleDisplay,
                           std::vector<platform::TextField*> playerNames)
       : _groupTitleFormat(std::move(groupTitleFormat)),
@@ -21,10 +23,14 @@ class PlayerInputFieldDisplay : public platform::Component {
 
   int Index() const { return _index; }
   // Sets the title, then the index. Each field is also named "Nome {group}.{member}" so that
-  // automation can reach it.
+  // automation can reach it, and shows "Jogador {n}" (n counts every player from 1) as its
+  // placeholder.
   void SetIndex(int index);
   // The fields' texts exactly as typed, one per member.
   std::vector<std::string> Names() const;
+  // The names a game starts with: a field left empty or blank gives its placeholder, so every
+  // column can be told apart.
+  std::vector<std::string> NamesOrPlaceholders() const;
 
   const char* TypeName() const override { return "PlayerInputFieldDisplay"; }
 

@@ -28,8 +28,7 @@ Template EntryTemplate(std::string titleFormat, int members) {
     title.GetObject().Transform().StretchWidth(0, 14, 44, 28);
     std::vector<TextField*> fields;
     for (int member = 0; member < members; ++member) {
-      std::string placeholder = members == 1 ? "Nome do jogador" : "Nome do " + std::to_string(member + 1) + "º jogador";
-      auto& field = kit::Field(entry, "Nome", placeholder);
+      auto& field = kit::Field(entry, "Nome", "");  // the entry's display numbers the placeholder
       field.SetCharacterLimit(kNameCharacterLimit);
       field.GetObject().Transform().StretchWidth(0, kEntryTitleHeight + member * kFieldPitch, 88, 24);
       field.GetObject().GetComponent<Image>()->SetColor(kit::kPaper);

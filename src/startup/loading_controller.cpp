@@ -1,6 +1,5 @@
 #include "startup/loading_controller.h"
 
-#include <charconv>
 #include <cstdint>
 
 #include "platform/core/text.h"
@@ -112,11 +111,9 @@ LoadingController::Outcome LoadingController::Decide() const {
 }
 
 std::optional<DateTime> LoadingController::LoadDateFromPrefs(std::string_view key) {
-  std::string text = Settings::GetString(key);
-  int64_t packed = 0;
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), packed);
-  if (error != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
-  return DateTime::FromBinary(packed);
+  auto packed = ParseInteger(Settings::GetString(key));
+  if (!packed) return std::nullopt;
+  return DateTime::FromBinary(*packed);
 }
 
 void LoadingController::SaveDateFromPrefs(std::string_view key, std::optional<DateTime> date) {

@@ -105,3 +105,21 @@ TEST(DataFiles, DataFolderIsCreatedPrivate) {
   EXPECT_EQ(platform::DataFolder::File("GameState.dat"), folder / "GameState.dat");
   EXPECT_EQ(data_test::PermissionsOf(folder), fs::perms::owner_all);
 }
+
+TEST(DataFiles, DataFolderRemovesOnlyStaleTemporariesOfItsOwnWrites) {
+  TempFolder folder;
+  const auto hourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  for (const char* name : {".GameState.dat.a1B2c3", ".settings.json.Zz9Yy8", ".GameState.dat.fresh1", "GameState.dat",
+                           ".GameState.dat.damaged", "notes.a1B2c3", ".profile"}) {
+    data_test::WriteRaw(folder / name, "x");
+    if (std::string_view(name) != ".GameState.dat.fresh1") fs::last_write_time(folder / name, hourAgo);
+  }
+  fs::create_directory(folder / ".cache.d4E5f6");
+  fs::last_write_time(folder / ".cache.d4E5f6", hourAgo);
+
+  ASSERT_TRUE(platform::DataFolder::Set(folder.Path()));
+
+  EXPECT_EQ(Names(folder.Path()), (std::vector<std::string>{".GameState.dat.damaged", ".GameState.dat.fresh1",
+                                                             ".cache.d4E5f6", ".profile", "GameState.dat",
+                                                             "notes.a1B2c3"}));
+}

@@ -93,11 +93,13 @@ TEST(SetupPlayersScreen, StartingWritesTheNamesAndOpensThePlayScreenForTheColumn
   } cases[] = {
       {"Outros", 2, "Duplas", {{"Nome 1.1", "Ana"}, {"Nome 1.2", "Bia"}, {"Nome 2.1", "Caio"}, {"Nome 2.2", "Duda"}},
        {"Ana e Bia", "Caio e Duda"}, 4, TypePlayers::Doubles, "PlayG2"},
-      {"Outros", 4, nullptr, {{"Nome 6.1", "Zé 🂡"}}, {"", "", "", "", "", "Zé 🂡"}, 6, TypePlayers::Single, "PlayGN"},
-      {"Outros", 4, "Trios", {}, {" e  e ", " e  e "}, 6, TypePlayers::Trios, "PlayG2"},
+      {"Outros", 4, nullptr, {{"Nome 6.1", "Zé 🂡"}, {"Nome 2.1", "   "}},
+       {"Jogador 1", "Jogador 2", "Jogador 3", "Jogador 4", "Jogador 5", "Zé 🂡"}, 6, TypePlayers::Single, "PlayGN"},
+      {"Outros", 4, "Trios", {{"Nome 2.2", " Edu"}},
+       {"Jogador 1 e Jogador 2 e Jogador 3", "Jogador 4 e  Edu e Jogador 6"}, 6, TypePlayers::Trios, "PlayG2"},
       {"Truco", 0, nullptr, {{"Nome 1.1", "Maria Aparecida dos Santos Figueiredo Albuquerque"}},
-       {"Maria Aparecida dos Santos Figueiredo Albuquerque", ""}, 2, TypePlayers::Single, "PlayG2"},
-      {"Bridge", 0, nullptr, {}, {" e ", " e "}, 4, TypePlayers::Doubles, "PlayG2"},
+       {"Maria Aparecida dos Santos Figueiredo Albuquerque", "Jogador 2"}, 2, TypePlayers::Single, "PlayG2"},
+      {"Bridge", 0, nullptr, {}, {"Jogador 1 e Jogador 2", "Jogador 3 e Jogador 4"}, 4, TypePlayers::Doubles, "PlayG2"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.screen);

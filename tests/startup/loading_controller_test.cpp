@@ -114,6 +114,13 @@ INSTANTIATE_TEST_SUITE_P(
                                          "<title>Novidades</title></game></notification>");
                     },
                     false, "", false},
+        OutcomeCase{"PortugueseDates",
+                    [](DateTime) {
+                      return std::string("<notification><game id=\"Markwell\"><startDate>21 dez 2026</startDate>"
+                                         "<endDate>23 de Dezembro de 2026 8:00</endDate>"
+                                         "<title>Novidades</title></game></notification>");
+                    },
+                    true, "", true},
         OutcomeCase{"NotXml", [](DateTime) { return std::string("{\"banners\": []}"); }, false, "", false},
         OutcomeCase{"EmptyReply", [](DateTime) { return std::string(); }, false, "", false},
         OutcomeCase{"NoNotificationRoot",
@@ -218,7 +225,13 @@ INSTANTIATE_TEST_SUITE_P(StartupTexts, StoredDate,
                                          StoredDateCase{"Word", "abc", std::nullopt},
                                          StoredDateCase{"TrailingLetter", "636318720000000000x", std::nullopt},
                                          StoredDateCase{"Overflow", "99999999999999999999", std::nullopt},
-                                         StoredDateCase{"KindThree", "-1", std::nullopt}),
+                                         StoredDateCase{"KindThree", "-1", std::nullopt},
+                                         StoredDateCase{"LeadingPlus", "+636318720000000000", DateTime(2017, 6, 1)},
+                                         StoredDateCase{"Blanks", " \t636318720000000000 \n", DateTime(2017, 6, 1)},
+                                         StoredDateCase{"PlusAndBlanks", "  +0 ", DateTime()},
+                                         StoredDateCase{"TwoSigns", "+-1", std::nullopt},
+                                         StoredDateCase{"LonePlus", "+", std::nullopt},
+                                         StoredDateCase{"InnerBlank", "636318720 000000000", std::nullopt}),
                          [](const testing::TestParamInfo<StoredDateCase>& info) { return std::string(info.param.name); });
 
 TEST(StartupStoredDate, SavesNothingWithoutADateAndKeepsLocalTimesAcrossTheRoundTrip) {

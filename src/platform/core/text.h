@@ -3,6 +3,9 @@
 //
 //   ToUpper("joão") == "JOÃO"                       // ASCII and Latin-1 letters, as a phone shows them
 //   FormatOne("Partida {0}", "2") == "Partida 2"    // a composite format with one placeholder
+//   ParseInteger(" +42 ") == 42                      // nullopt when not a whole 64-bit integer
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,5 +17,8 @@ std::string ToUpper(std::string_view utf8);
 
 // `pattern` with its first "{0}" replaced by `value`.
 std::string FormatOne(std::string_view pattern, std::string_view value);
+
+// A decimal integer with optional surrounding blanks and one leading "+" or "-".
+std::optional<int64_t> ParseInteger(std::string_view text);
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/data/files.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -62,6 +64,30 @@ std::filesystem::path FolderOf(const std::filesystem::path& file) {
   return file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
 }
 
+// WriteFileAtomically's temporaries: "." + target name + "." + mkstemp's six characters.
+constexpr std::string_view kTemporaryTail = ".XXXXXX";
+// Older than this, no write of a running app can still own the temporary.
+constexpr auto kStaleAfter = std::chrono::minutes(1);
+
+bool IsTemporaryName(std::string_view name) {
+  const size_t tail = kTemporaryTail.size();
+  if (name.size() < tail + 2 || name.front() != '.' || name[name.size() - tail] != '.') return false;
+  std::string_view random = name.substr(name.size() - tail + 1);
+  return std::all_of(random.begin(), random.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
+}
+
+// Temporaries left by a write that was killed before its rename.
+void RemoveStaleTemporaries(const std::filesystem::path& folder) {
+  std::error_code error;
+  const auto cutoff = std::filesystem::file_time_type::clock::now() - kStaleAfter;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    std::string name = entry.path().filename().string();
+    if (!IsTemporaryName(name) || !entry.is_regular_file(error) || entry.last_write_time(error) > cutoff) continue;
+    if (error) continue;
+    if (::unlink(entry.path().c_str()) == 0) Log::Info("Removed the stale temporary file " + name);
+  }
+}
+
 std::string UtcStamp() {
   std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
   std::tm utc{};
@@ -85,6 +111,7 @@ bool DataFolder::Set(const std::filesystem::path& folder) {
     return false;
   }
   CurrentDataFolder() = folder;
+  RemoveStaleTemporaries(folder);
   return true;
 }
 
@@ -94,7 +121,7 @@ std::filesystem::path DataFolder::File(std::string_view name) { return CurrentDa
 
 bool WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes, mode_t mode) {
   const std::filesystem::path folder = FolderOf(target);
-  std::string temporary = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+  std::string temporary = (folder / ("." + target.filename().string() + std::string(kTemporaryTail))).string();
   auto fail = [&](std::string_view step) {
     Log::Error("Couldn't write " + target.string() + " (" + std::string(step) + "): " + ErrnoText());
     return false;

@@ -26,7 +26,8 @@ namespace platform {
 
 class DataFolder {
  public:
-  // Creates the folder (mode 0700) when missing. A later call replaces the folder (tests).
+  // Creates the folder (mode 0700) when missing and removes the temporaries, older than a
+  // minute, of writes killed before their end. A later call replaces the folder (tests).
   static bool Set(const std::filesystem::path& folder);
   // Empty until Set succeeded.
   static const std::filesystem::path& Path();

@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "platform/time/text_cursor.h"
+
 namespace platform {
 namespace {
 
@@ -142,59 +144,8 @@ Fields FieldsOf(int64_t ticks) {
 
 // ---- Reading ----
 
-class Cursor {
- public:
-  explicit Cursor(std::string_view text) : text_(text) {}
-
-  bool AtEnd() const { return pos_ == text_.size(); }
-  bool Take(char c) {
-    if (AtEnd() || text_[pos_] != c) return false;
-    ++pos_;
-    return true;
-  }
-  bool TakeText(std::string_view literal) {
-    if (text_.substr(pos_, literal.size()) != literal) return false;
-    pos_ += literal.size();
-    return true;
-  }
-  void SkipBlanks() {
-    while (Take(' ')) {
-    }
-  }
-  // Reads minDigits..maxDigits decimal digits, as many as there are.
-  std::optional<int> Number(int minDigits, int maxDigits) {
-    int value = 0, count = 0;
-    while (count < maxDigits && !AtEnd() && text_[pos_] >= '0' && text_[pos_] <= '9') {
-      value = value * 10 + (text_[pos_++] - '0');
-      ++count;
-    }
-    if (count < minDigits) return std::nullopt;
-    return value;
-  }
-  // A fraction of a second after the decimal point, as ticks.
-  std::optional<int64_t> FractionTicks() {
-    size_t start = pos_;
-    auto digits = Number(1, 7);
-    if (!digits) return std::nullopt;
-    int64_t ticks = *digits;
-    for (size_t n = pos_ - start; n < 7; ++n) ticks *= 10;
-    return ticks;
-  }
-
- private:
-  std::string_view text_;
-  size_t pos_ = 0;
-};
-
-std::string_view TrimBlanks(std::string_view text) {
-  constexpr std::string_view kBlanks = " \t\r\n";
-  size_t begin = text.find_first_not_of(kBlanks);
-  if (begin == std::string_view::npos) return {};
-  return text.substr(begin, text.find_last_not_of(kBlanks) - begin + 1);
-}
-
 // Reads the fields of a pattern (see ParseExact) from the cursor, leaving what follows.
-bool ReadPattern(Cursor& cursor, std::string_view pattern, Fields& fields) {
+bool ReadPattern(TextCursor& cursor, std::string_view pattern, Fields& fields) {
   for (const Token& token : Tokenize(pattern)) {
     if (token.field == Field::Literal) {
       if (!cursor.TakeText(token.literal)) return false;
@@ -205,78 +156,6 @@ bool ReadPattern(Cursor& cursor, std::string_view pattern, Fields& fields) {
     fields[token.field] = *value;
   }
   return true;
-}
-
-// H:m[:s], and for ISO texts also [.fffffff] after the seconds.
-bool ReadTime(Cursor& cursor, Fields& fields, int64_t& fractionTicks, bool allowFraction) {
-  if (!ReadPattern(cursor, "H:m", fields)) return false;
-  if (!cursor.Take(':')) return true;
-  if (!ReadPattern(cursor, "s", fields)) return false;
-  if (allowFraction && cursor.Take('.')) {
-    auto fraction = cursor.FractionTicks();
-    if (!fraction) return false;
-    fractionTicks = *fraction;
-  }
-  return true;
-}
-
-// "Z", "+HH", "+HHmm" or "+HH:mm" (or "-"), as seconds east of UTC.
-std::optional<int64_t> ReadZone(Cursor& cursor) {
-  if (cursor.Take('Z')) return 0;
-  int sign = cursor.Take('+') ? 1 : cursor.Take('-') ? -1 : 0;
-  if (sign == 0) return std::nullopt;
-  auto hours = cursor.Number(2, 2);
-  if (!hours) return std::nullopt;
-  int minutes = 0;
-  bool colon = cursor.Take(':');
-  if (auto m = cursor.Number(2, 2)) {
-    minutes = *m;
-  } else if (colon) {
-    return std::nullopt;
-  }
-  if (*hours > 14 || minutes > 59) return std::nullopt;
-  return sign * (*hours * 3600 + minutes * 60);
-}
-
-std::optional<DateTime> Build(const Fields& f, int64_t fractionTicks, std::optional<int64_t> zoneSeconds) {
-  auto ticks = TicksFromFields(f.year, f.month, f.day, f.hour, f.minute, f.second);
-  if (!ticks) return std::nullopt;
-  if (!zoneSeconds) return DateTime(*ticks + fractionTicks);
-  int64_t utc = *ticks + fractionTicks - *zoneSeconds * DateTime::kTicksPerSecond;
-  if (utc < 0 || utc > DateTime::kMaxTicks) return std::nullopt;
-  return DateTime(utc, DateTimeKind::Utc).ToLocal();
-}
-
-std::optional<DateTime> ParseIso(Cursor& cursor) {
-  Fields fields;
-  if (!ReadPattern(cursor, "yyyy-M-d", fields)) return std::nullopt;
-  int64_t fraction = 0;
-  std::optional<int64_t> zone;
-  if (!cursor.AtEnd()) {
-    if (!cursor.Take('T')) {
-      if (!cursor.Take(' ')) return std::nullopt;
-      cursor.SkipBlanks();
-    }
-    if (!ReadTime(cursor, fields, fraction, true)) return std::nullopt;
-    if (!cursor.AtEnd()) {
-      zone = ReadZone(cursor);
-      if (!zone) return std::nullopt;
-    }
-  }
-  if (!cursor.AtEnd()) return std::nullopt;
-  return Build(fields, fraction, zone);
-}
-
-std::optional<DateTime> ParseSlashed(Cursor& cursor, Culture culture) {
-  Fields fields;
-  if (!ReadPattern(cursor, culture == Culture::PtBR ? "d/M/yyyy" : "M/d/yyyy", fields)) return std::nullopt;
-  int64_t fraction = 0;
-  if (cursor.Take(' ')) {
-    cursor.SkipBlanks();
-    if (!ReadTime(cursor, fields, fraction, false)) return std::nullopt;
-  }
-  if (!cursor.AtEnd()) return std::nullopt;
-  return Build(fields, fraction, std::nullopt);
 }
 
 Culture gCurrentCulture = Culture::PtBR;
@@ -290,6 +169,13 @@ DateTime::DateTime(int year, int month, int day, int hour, int minute, int secon
   auto ticks = TicksFromFields(year, month, day, hour, minute, second);
   if (!ticks) throw std::out_of_range("DateTime: field out of range");
   ticks_ = *ticks;
+}
+
+std::optional<DateTime> DateTime::FromFields(int year, int month, int day, int hour, int minute, int second,
+                                             DateTimeKind kind) {
+  auto ticks = TicksFromFields(year, month, day, hour, minute, second);
+  if (!ticks) return std::nullopt;
+  return DateTime(*ticks, kind);
 }
 
 int DateTime::Year() const { return FieldsOf(ticks_).year; }
@@ -353,19 +239,11 @@ std::string DateTime::Format(std::string_view pattern) const {
 Culture CurrentCulture() { return gCurrentCulture; }
 void SetCurrentCulture(Culture culture) { gCurrentCulture = culture; }
 
-std::optional<DateTime> ParseDateTime(std::string_view text, Culture culture) {
-  text = TrimBlanks(text);
-  Cursor iso(text);
-  if (auto date = ParseIso(iso)) return date;
-  Cursor slashed(text);
-  return ParseSlashed(slashed, culture);
-}
-
 std::optional<DateTime> ParseExact(std::string_view text, std::string_view pattern) {
-  Cursor cursor(text);
+  TextCursor cursor(text);
   Fields fields;
   if (!ReadPattern(cursor, pattern, fields) || !cursor.AtEnd()) return std::nullopt;
-  return Build(fields, 0, std::nullopt);
+  return DateTime::FromFields(fields.year, fields.month, fields.day, fields.hour, fields.minute, fields.second);
 }
 
 }  // namespace platform

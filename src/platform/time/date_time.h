@@ -37,6 +37,9 @@ class DateTime {
   // Throws std::out_of_range when a field is out of range or the day is not in the month.
   DateTime(int year, int month, int day, int hour = 0, int minute = 0, int second = 0,
            DateTimeKind kind = DateTimeKind::Unspecified);
+  // The same without throwing: nullopt when a field is out of range.
+  static std::optional<DateTime> FromFields(int year, int month, int day, int hour = 0, int minute = 0,
+                                            int second = 0, DateTimeKind kind = DateTimeKind::Unspecified);
 
   int64_t Ticks() const { return ticks_; }
   DateTimeKind Kind() const { return kind_; }
@@ -80,10 +83,16 @@ enum class Culture { Invariant, PtBR };
 Culture CurrentCulture();
 void SetCurrentCulture(Culture culture);
 
-// The general parser. Leading and trailing blanks are ignored. Accepts
-//   yyyy-MM-dd, yyyy-MM-ddTHH:mm[:ss[.fffffff]] (also with a blank for the "T"), optionally
+// The general parser. Letter case, Latin-1 accents and leading and trailing blanks are ignored.
+// Accepts
+//   yyyy-MM-dd, yyyy-MM-ddTHH:mm[:ss[.fffffff]] (also with blanks for the "T"), optionally
 //   followed by a zone "Z", "+HH:mm", "+HHmm" or "+HH" (or with "-");
-//   the culture's slashed date, optionally followed by a blank and HH:mm[:ss].
+//   three numbers joined by "/", "-" or ".": year first (2026/12/22), else in the culture's
+//   order (pt-BR 22/12/2026, invariant 12/22/2026); a month and a year (12/2026, the 1st);
+//   a month name or abbreviation of the culture with a year and a day in any order, apart by
+//   blanks, commas, "/", "-", "." or "de" (22 dez 2026, 1 de junho de 2017; junho 2017 is
+//   the 1st); any of these three after a weekday name that must match the date;
+//   then optionally ", " or blanks and H:mm[:ss[.fffffff]], without a zone.
 // Day, month, hour, minute and second may have one or two digits, the year four.
 // A text with a zone is converted to Local kind; one without a zone is Unspecified.
 std::optional<DateTime> ParseDateTime(std::string_view text, Culture culture);

@@ -47,6 +47,7 @@ class TextField : public Component, public TapTarget, public PointerHandler, pub
   // The text as drawn (masked for passwords).
   std::string DisplayText() const;
   Label* TextLabel() const { return textLabel_; }
+  Label* PlaceholderLabel() const { return placeholder_; }
 
   bool CatchesTaps() const override { return true; }
   void OnPointerUp(bool inside) override;
