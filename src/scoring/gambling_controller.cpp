@@ -3,6 +3,7 @@
 #include "core/game_manager.h"
 #include "online/gambling_uploader.h"
 #include "core/web_service.h"
+#include "history/history_store.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/object.h"
 #include "platform/tween/tween.h"
@@ -98,6 +99,7 @@ void GamblingController::FinishGame() {
   GameManager& core = GameManager::Instance();
   core.LogEventGA(kAnalyticsCategory, "Concluiu", DisplayName());
   UpdateVictoryController(*_gameData, *_gambling);
+  KeepFinishedGame(*_gambling, core.InitialValue(), _gameData->VictoryByLowest(), IsSignedIn());
   if (IsSignedIn()) UploadGambling(_gambling->ToString());
   core.DeleteState();
   GetEngine().LoadScreen("Trophy");

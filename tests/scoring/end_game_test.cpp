@@ -1,6 +1,7 @@
 #include <filesystem>
 
 #include "core/app_config.h"
+#include "history/history_store.h"
 #include "platform/core/log.h"
 #include "platform/data/settings.h"
 #include "platform/net/http_client.h"
@@ -176,6 +177,11 @@ TEST_F(ScoringUploadTest, FinishingWhileSignedOutReportsTheEndAndSendsNothing) {
     app.backend.Frame();
   }
   EXPECT_TRUE(Uploads().empty());
+  // Kept on the phone all the same, to be sent if the user later chooses to.
+  auto kept = HistoryStore::Shared()->Page(std::nullopt, 0, 5);
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(kept[0].summary, "Ana venceu");
+  EXPECT_EQ(kept[0].upload, UploadState::LocalOnly);
 }
 
 }  // namespace

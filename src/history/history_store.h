@@ -1,0 +1,131 @@
+#pragma once
+// The games kept on the phone: every finished game, signed in or not, with its whole record,
+// when it started and ended, and whether it still has to reach the web service.
+//
+//   HistoryStore* store = HistoryStore::Shared();          // "history.sqlite" in the data folder
+//   if (store) store->Add(FinishedGame::Of(gambling, initialValue, byLowest, now, signedIn));
+//   for (const GameRow& row : store->Page(std::nullopt, 0, 40)) ...   // newest first
+//
+// Contract:
+// - Each stored game has a client id of its own (36 characters of [0-9a-f-]), made when it is
+//   added; replays are games of their own. Add writes the game and its groups in one
+//   transaction: after a failure (a full disk among them) nothing of it is stored.
+// - A damaged database is kept aside and a new one started (see SqliteDatabase); the notice
+//   for the user waits in TakeNotice, as do notices of failed writes.
+// - Times are UTC seconds since 1970. Main thread only.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "history/game_result.h"
+#include "platform/data/sqlite_database.h"
+
+namespace Vessora::Tallykeep::V2 {
+
+enum class UploadState : int {
+  LocalOnly = 0,  // finished while signed out; sent only when the user asks
+  Waiting = 1,    // queued for the web service
+  Sent = 2,
+  Refused = 3,  // the service refused it for good; kept here
+};
+
+struct FinishedGame {
+  std::string clientId;  // empty: a new one is made
+  std::string game;      // slug
+  std::string record;    // the record's JSON text
+  int initialValue = 0;
+  int64_t startedAt = 0;
+  int64_t endedAt = 0;
+  UploadState upload = UploadState::LocalOnly;
+  GameResult result;
+
+  // The game just finished at `endedAt`; it started its played time earlier.
+  static FinishedGame Of(const Gambling& gambling, int initialValue, bool victoryByLowest, int64_t endedAt,
+                         bool signedIn);
+};
+
+// One line of the list of games.
+struct GameRow {
+  int64_t id = 0;
+  std::string game;
+  int64_t endedAt = 0;
+  std::string players;
+  std::string summary;
+  UploadState upload = UploadState::LocalOnly;
+};
+
+struct StoredGame {
+  int64_t id = 0;
+  std::string clientId;
+  std::string game;
+  std::string record;
+  int initialValue = 0;
+  int64_t startedAt = 0;
+  int64_t endedAt = 0;
+  UploadState upload = UploadState::LocalOnly;
+  int attempts = 0;
+};
+
+// One group of one game, for the statistics; oldest game first.
+struct GroupRow {
+  int64_t gameId = 0;
+  std::string game;
+  int64_t endedAt = 0;
+  long long playedSeconds = 0;
+  int matches = 0;
+  std::vector<std::string> members;
+  int points = 0;
+  bool won = false;
+};
+
+class HistoryStore {
+ public:
+  static constexpr const char* kFileName = "history.sqlite";
+
+  // The store of the data folder, opened on first use; null (logged) when none can be made.
+  static HistoryStore* Shared();
+  // Closes the shared store, so the next Shared() opens the data folder's file again.
+  static void CloseShared();
+  static std::unique_ptr<HistoryStore> Open(const std::filesystem::path& file);
+
+  // The id of the stored game, nullopt when it could not be stored (a notice waits).
+  std::optional<int64_t> Add(FinishedGame game);
+  bool HasClientId(const std::string& clientId);
+  std::vector<GameRow> Page(const std::optional<std::string>& game, int offset, int limit);
+  int Count(const std::optional<std::string>& game);
+  std::optional<StoredGame> Find(int64_t id);
+  bool Delete(int64_t id);
+  std::vector<GroupRow> Groups();
+  std::vector<StoredGame> All();
+
+  // The upload queue.
+  std::optional<StoredGame> NextDue(int64_t now);
+  int CountIn(UploadState state);
+  int QueueLocalGames();
+  void MarkSent(int64_t id);
+  void MarkRefused(int64_t id);
+  void Postpone(int64_t id, int attempts, int64_t nextAttemptAt);
+  void MakeWaitingDue();
+  // Waiting games go back to kept-only, for the next account to send by choice.
+  void UnqueueWaiting();
+
+  // A message for the user about the store, once; nullopt when there is none.
+  std::optional<std::string> TakeNotice();
+
+ private:
+  explicit HistoryStore(std::unique_ptr<platform::SqliteDatabase> db) : db_(std::move(db)) {}
+  bool Update(const std::string& sql, int64_t id);
+  void NoteFailure(platform::SqlFailure failure);
+
+  std::unique_ptr<platform::SqliteDatabase> db_;
+  std::optional<std::string> notice_;
+};
+
+// Stores the game just finished in the shared store, now; false (a notice waits) when it could
+// not be stored.
+bool KeepFinishedGame(const Gambling& gambling, int initialValue, bool victoryByLowest, bool signedIn);
+
+}  // namespace Vessora::Tallykeep::V2

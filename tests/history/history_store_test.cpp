@@ -1,0 +1,89 @@
+#include "history/history_store.h"
+
+#include "history/name_key.h"
+#include "history_fixtures.h"
+
+using namespace history_test;
+
+TEST(NameKey, IgnoresCaseAccentsAndExtraBlanks) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"Zé", "ze"},           {"ZÉ", "ze"},         {"  João   Conceição ", "joao conceicao"},
+      {"ÂNGELA", "angela"},   {"Łukasz", "lukasz"}, {"Ana", "ana"},
+      {"日本", "日本"},        {"a\xff", "a\xff"},   {"", ""},
+  };
+  for (const auto& [name, key] : cases) EXPECT_EQ(NameKey(name), key) << name;
+}
+
+TEST(GameResult, TheSoleLeaderWinsATieWinsNobody) {
+  GameResult won = GameResult::Of(GameOf(Game::Truco, {{"Ana", "Bia"}, {"Caio", "Duda"}}, {{12, 3}, {5, 12}, {12, 0}}), false);
+  EXPECT_TRUE(won.groups[0].won);
+  EXPECT_FALSE(won.groups[1].won);
+  EXPECT_EQ(won.groups[0].points, 29);
+  EXPECT_EQ(won.groups[1].victories, 1);
+  EXPECT_EQ(won.playedSeconds, 180);
+  EXPECT_EQ(won.Summary(), "Ana e Bia venceram");
+  EXPECT_EQ(won.Players(), "Ana e Bia x Caio e Duda");
+
+  GameResult tie = GameResult::Of(GameOf(Game::Truco, {{"Ana"}, {"Caio"}}, {{3, 3}}), false);
+  EXPECT_FALSE(tie.groups[0].won || tie.groups[1].won);
+  EXPECT_EQ(tie.Summary(), "Empate");
+
+  GameResult lowest = GameResult::Of(GameOf(Game::Buraco, {{"Ana"}, {"Caio"}}, {{-5, 0}}), true);
+  EXPECT_EQ(lowest.Summary(), "Ana venceu");
+}
+
+TEST(ClockSeconds, ReadsTheMatchClock) {
+  EXPECT_EQ(ClockSeconds("00:07:45"), 465);
+  EXPECT_EQ(ClockSeconds("101:00:00"), 363600);
+  for (const char* bad : {"", "7:45", "aa:bb:cc", "00:-1:00", "00:00:00:00"}) EXPECT_EQ(ClockSeconds(bad), 0) << bad;
+  EXPECT_EQ(ClockSeconds(std::nullopt), 0);
+}
+
+TEST_F(StoreTest, KeepsEveryGameWithItsRecordNewestFirstAndFiltered) {
+  Gambling truco = GameOf(Game::Truco, {{"Zé"}, {"Ana"}}, {{12, 3}});
+  auto first = Store().Add(Finished(truco, 1000));
+  auto replay = Store().Add(Finished(truco, 2000, true));
+  auto buraco = Store().Add(Finished(GameOf(Game::Buraco, {{"Ana"}, {"Bia"}}, {{100, 50}}), 1500));
+  ASSERT_TRUE(first && replay && buraco);
+
+  auto all = Store().Page(std::nullopt, 0, 10);
+  ASSERT_EQ(all.size(), 3u);
+  EXPECT_EQ(all[0].id, *replay);
+  EXPECT_EQ(all[1].id, *buraco);
+  EXPECT_EQ(all[2].players, "Zé x Ana");
+  EXPECT_EQ(all[2].summary, "Zé venceu");
+  EXPECT_EQ(Store().Page(std::string("truco"), 1, 10).front().id, *first);
+  EXPECT_EQ(Store().Count(std::string("buraco")), 1);
+
+  auto kept = Store().Find(*first).value();
+  auto again = Store().Find(*replay).value();
+  EXPECT_EQ(kept.record, truco.ToString());
+  EXPECT_EQ(kept.startedAt, 1000 - 60);
+  EXPECT_EQ(kept.endedAt, 1000);
+  EXPECT_EQ(kept.upload, UploadState::LocalOnly);
+  EXPECT_EQ(again.upload, UploadState::Waiting);
+  EXPECT_EQ(kept.clientId.size(), 36u);
+  EXPECT_NE(kept.clientId, again.clientId);
+
+  ASSERT_TRUE(Store().Delete(*first));
+  EXPECT_FALSE(Store().Find(*first));
+  EXPECT_EQ(Store().Count(std::nullopt), 2);
+  EXPECT_EQ(Store().Groups().size(), 4u);  // the deleted game's groups went with it
+}
+
+TEST_F(StoreTest, SurvivesReopeningAndADamagedFileIsKeptAsideWithANotice) {
+  ASSERT_TRUE(Store().Add(Finished(GameOf(Game::Truco, {{"Zé"}, {"Ana"}}, {{1, 0}}), 10)));
+  store.reset();
+  EXPECT_EQ(Store().Count(std::nullopt), 1);
+  EXPECT_FALSE(Store().TakeNotice());
+  store.reset();
+
+  data_test::WriteRaw(File(), std::string(4096, '\x7f'));
+  data_test::WriteRaw(folder / "GameState.dat", "game in progress");
+  EXPECT_EQ(Store().Count(std::nullopt), 0);
+  auto notice = Store().TakeNotice();
+  ASSERT_TRUE(notice);
+  EXPECT_NE(notice->find("danificado"), std::string::npos);
+  EXPECT_EQ(data_test::AsideCopiesOf(File()).size(), 1u);
+  EXPECT_EQ(data_test::ReadRaw(folder / "GameState.dat"), "game in progress");
+}
