@@ -11,17 +11,27 @@ build=${TK_BUILD_DIR:-build/release}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTK_BUILD_TESTS=OFF -DTK_BUILD_BENCH=OFF >/dev/null
 cmake --build "$build" -j"$(nproc)" --target tallykeep tallykeep-service
 
-data=${XDG_DATA_HOME:-$HOME/.local/share}/tallykeep
+# The app uses its own data folder, the same as when started alone; the local service keeps its
+# database beside it.
+shared=${XDG_DATA_HOME:-$HOME/.local/share}
+service_data=$shared/tallykeep-service
+app_data=()
 headless=0
 if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   headless=1
   # The tour creates an account and plays games: it gets fresh folders of its own.
-  data=$(mktemp -d)
+  tour_data=$(mktemp -d)
+  service_data=$tour_data/service
+  app_data=(--data-dir "$tour_data/app")
+elif [ -d "$shared/tallykeep/service" ] && [ ! -e "$service_data" ]; then
+  # Earlier versions kept the service's data inside the app's folder.
+  mv "$shared/tallykeep/service" "$service_data"
+  if [ -f "$shared/tallykeep/service.log" ]; then mv "$shared/tallykeep/service.log" "$service_data/"; fi
 fi
-mkdir -p "$data/service" "$data/app"
-log=$data/service.log
+mkdir -p "$service_data"
+log=$service_data/service.log
 
-coproc SERVICE { exec "$build/service/tallykeep-service" --listen 127.0.0.1:0 --data-dir "$data/service" 2>>"$log"; }
+coproc SERVICE { exec "$build/service/tallykeep-service" --listen 127.0.0.1:0 --data-dir "$service_data" 2>>"$log"; }
 service_pid=$SERVICE_PID
 stop() {
   kill "$service_pid" 2>/dev/null || true
@@ -31,9 +41,9 @@ trap stop EXIT
 trap 'exit 130' INT TERM
 read -r -t 20 ready <&"${SERVICE[0]}" || { echo "tallykeep: the service did not start; see $log" >&2; exit 1; }
 base="http://${ready#listening on }"
-echo "Service at $base (data in $data/service)"
+echo "Service at $base (data in $service_data)"
 
-app=("$build/tallykeep" --data-dir "$data/app"
+app=("$build/tallykeep" "${app_data[@]}"
      --set "VessoraRequestUrl=$base"
      --set "BannerFeedUrl=$base/mobilegames/banners.xml"
      --set "AnalyticsCollectUrl=$base/collect")
@@ -41,8 +51,8 @@ app=("$build/tallykeep" --data-dir "$data/app"
 if [ "$headless" = 1 ]; then
   shots=${TK_TOUR_DIR:-$PWD/tour-screenshots}
   echo "No display found: running the app headless on its guided tour."
-  SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "${app[@]}" --tour "$shots" >/dev/null 2>"$data/app.log" ||
-    { echo "tallykeep: the tour stopped; see $data/app.log" >&2; exit 1; }
+  SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "${app[@]}" --tour "$shots" >/dev/null 2>"$tour_data/app.log" ||
+    { echo "tallykeep: the tour stopped; see $tour_data/app.log" >&2; exit 1; }
   echo "Tour screenshots: $shots"
 else
   "${app[@]}"

@@ -6,10 +6,12 @@
 namespace tk::service {
 
 const char* const kUsage =
-    "usage: tallykeep-service --data-dir DIR [--listen HOST:PORT]\n"
+    "usage: tallykeep-service --data-dir DIR [--listen HOST:PORT] | --help | --version\n"
     "  --data-dir DIR     folder of the database (tallykeep.sqlite3) and of an optional banners.xml\n"
     "  --listen HOST:PORT address to serve on (default 127.0.0.1:8080; port 0 picks a free one;\n"
-    "                     an IPv6 host goes in brackets, as in [::1]:8080)\n";
+    "                     an IPv6 host goes in brackets, as in [::1]:8080)\n"
+    "  --help             prints this text\n"
+    "  --version          prints the version\n";
 
 namespace {
 
@@ -36,6 +38,10 @@ std::optional<CommandLine> ParseCommandLine(std::span<const char* const> argumen
     if (option == "--help") {
       error = kUsage;
       return std::nullopt;
+    }
+    if (option == "--version") {
+      options.show_version = true;
+      return options;
     }
     if (i + 1 == arguments.size() || (option != "--data-dir" && option != "--listen")) {
       error = "unknown option or missing value: " + std::string(option) + "\n" + kUsage;

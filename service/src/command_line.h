@@ -1,4 +1,4 @@
-// The service's command line:  tallykeep-service --data-dir DIR [--listen HOST:PORT]
+// The service's command line:  tallykeep-service --data-dir DIR [--listen HOST:PORT] | --help | --version
 #pragma once
 
 #include <filesystem>
@@ -16,6 +16,7 @@ struct ListenAddress {
 struct CommandLine {
   std::filesystem::path data_dir;
   ListenAddress listen;
+  bool show_version = false;  // --version: print it and stop; nothing else is read
 };
 
 // Gives the options, or none after writing what is wrong (or the usage, for --help) to `error`.

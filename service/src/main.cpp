@@ -14,6 +14,7 @@
 #include "credentials.h"
 #include "service_context.h"
 #include "service_server.h"
+#include "version.h"
 
 namespace {
 
@@ -64,6 +65,10 @@ int main(int argc, char** argv) {
     const bool asked_for_help = error == tk::service::kUsage;
     std::fputs(error.c_str(), asked_for_help ? stdout : stderr);
     return asked_for_help ? 0 : 2;
+  }
+  if (options->show_version) {
+    std::printf("tallykeep-service %s\n", build_info::kVersion);
+    return 0;
   }
   const sigset_t signals = StopSignals();
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);

@@ -2,6 +2,21 @@
 
 namespace Vessora::Tallykeep::V2 {
 
+const char* const kUsage =
+    "usage: tallykeep [--data-dir DIR] [--set KEY=VALUE]... [--headless] [--clock ISO-DATETIME]\n"
+    "                 [--script FILE|-] [--tour DIR] [--assets DIR] [--verbose] [--help] [--version]\n"
+    "  --data-dir DIR     folder of the stored settings and the saved game\n"
+    "                     (default ~/.local/share/tallykeep)\n"
+    "  --set KEY=VALUE    overrides one setting of config.json, such as VessoraRequestUrl\n"
+    "  --headless         runs without a window (needs --script or --tour)\n"
+    "  --clock DATETIME   starts a fake clock at this local time, as in 2026-12-22T20:00:00\n"
+    "  --script FILE|-    runs an automation script (- reads standard input)\n"
+    "  --tour DIR         plays the guided tour headless, screenshots written into DIR\n"
+    "  --assets DIR       reads the app's assets from DIR instead of the installed ones\n"
+    "  --verbose          also logs debug lines (replies of the web service, library chatter)\n"
+    "  --help             prints this text\n"
+    "  --version          prints the version\n";
+
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {
   CommandLine line;
   for (size_t i = 0; i < args.size(); ++i) {
@@ -11,8 +26,12 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
       return args[++i];
     };
     std::optional<std::string> v;
-    if (arg == "--headless") {
-      line.headless = true;
+    if (bool* flag = arg == "--headless" ? &line.headless
+                     : arg == "--verbose" ? &line.verbose
+                     : arg == "--help"    ? &line.help
+                     : arg == "--version" ? &line.version
+                                          : nullptr) {
+      *flag = true;
       continue;
     }
     if (arg != "--data-dir" && arg != "--assets" && arg != "--set" && arg != "--clock" && arg != "--script" &&

@@ -1,8 +1,5 @@
 #pragma once
-// The app's command line.
-//
-//   tallykeep [--data-dir DIR] [--set KEY=VALUE]... [--headless] [--clock ISO-DATETIME]
-//             [--script FILE|-] [--tour DIR] [--assets DIR]
+// The app's command line (kUsage lists every option).
 #include <optional>
 #include <string>
 #include <utility>
@@ -15,10 +12,16 @@ struct CommandLine {
   std::string assetsDir;
   std::vector<std::pair<std::string, std::string>> settings;
   bool headless = false;
+  bool verbose = false;
+  bool help = false;
+  bool version = false;
   std::optional<std::string> clock;
   std::optional<std::string> script;
   std::optional<std::string> tourDir;
 };
+
+// What --help prints.
+extern const char* const kUsage;
 
 // nullopt with `error` set when the arguments are not understood.
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string& error);

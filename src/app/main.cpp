@@ -1,7 +1,5 @@
 // The app: command line, configuration, data folder, backend, screens, and the main loop or
 // an automation script.
-#include <SDL.h>
-
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -17,17 +15,27 @@
 #include "platform/core/log.h"
 #include "platform/data/assets.h"
 #include "platform/data/files.h"
+#include "platform/data/program_folders.h"
 #include "platform/time/clock.h"
+#include "version.h"
 
 namespace tk = Vessora::Tallykeep::V2;
 
 namespace {
 
-std::string DefaultDataDir() {
-  char* pref = SDL_GetPrefPath("Vessora", "Tallykeep");
-  std::string dir = pref ? pref : ".tallykeep";
-  SDL_free(pref);
-  return dir;
+std::filesystem::path DefaultDataDir() {
+  auto folder = platform::UserDataFolder("tallykeep");
+  if (folder.empty()) return ".tallykeep";
+  // Earlier versions kept the data here (alone, and under scripts/run.sh); a saved game must not
+  // be left behind.
+  for (auto earlier : {folder.parent_path() / "Vessora" / "Tallykeep", folder / "app"})
+    platform::MoveInEarlierData(earlier, folder);
+  return folder;
+}
+
+std::filesystem::path AssetsDir(const tk::CommandLine& line) {
+  if (!line.assetsDir.empty()) return line.assetsDir;
+  return platform::AssetsBesideProgram("tallykeep");
 }
 
 int RunScriptFile(platform::Host& host, const std::string& path) {
@@ -61,16 +69,23 @@ int main(int argc, char** argv) {
   std::string error;
   auto line = tk::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), error);
   if (!line) {
-    std::cerr << "tallykeep: " << error << "\n"
-              << "usage: tallykeep [--data-dir DIR] [--set KEY=VALUE]... [--headless] [--clock ISO-DATETIME]\n"
-              << "                 [--script FILE|-] [--tour DIR] [--assets DIR]\n";
+    std::cerr << "tallykeep: " << error << "\n" << tk::kUsage;
     return 2;
   }
-  platform::Log::AddSink(platform::StderrSink());
-  platform::Assets::SetRoot(line->assetsDir.empty() ? TK_ASSETS_DIR : line->assetsDir);
+  if (line->help || line->version) {
+    std::cout << (line->help ? tk::kUsage : std::string("tallykeep ") + build_info::kVersion + "\n");
+    return 0;
+  }
+  platform::Log::AddSink(platform::StderrSink(), line->verbose ? platform::LogLevel::Debug : platform::LogLevel::Info);
+  auto assets = AssetsDir(*line);
+  if (assets.empty() || !std::filesystem::is_directory(assets)) {
+    std::cerr << "tallykeep: the app's assets were not found; name their folder with --assets DIR\n";
+    return 2;
+  }
+  platform::Assets::SetRoot(assets);
   tk::AppConfig::Load();
   for (auto& [key, value] : line->settings) tk::AppConfig::Override(key, value);
-  if (!platform::DataFolder::Set(line->dataDir.empty() ? DefaultDataDir() : line->dataDir)) {
+  if (!platform::DataFolder::Set(line->dataDir.empty() ? DefaultDataDir() : std::filesystem::path(line->dataDir))) {
     std::cerr << "tallykeep: cannot use the data folder\n";
     return 2;
   }
@@ -85,7 +100,6 @@ int main(int argc, char** argv) {
 
   bool headless = line->headless || line->tourDir.has_value();
   if (headless) {
-    SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
     platform::HeadlessBackend host;
     tk::StartApp(host.GetEngine());
     if (line->tourDir) return RunTour(host, *line->tourDir);

@@ -60,22 +60,22 @@ void GameManager::Start() {
   if (!isInstance_) return;
   auto& social = Social();
   social.Init([this] { OnInitComplete(); }, [](bool shown) { OnHideUnity(shown); });
-  platform::Log::Info("FB.Init() called with " + social.AppId());
+  platform::Log::Debug("FB.Init() called with " + social.AppId());
 }
 
 void GameManager::OnInitComplete() {
   auto& social = Social();
-  platform::Log::Info("Success - Check log for details");
-  platform::Log::Info("Success Response: OnInitComplete Called\n");
-  platform::Log::Info("OnInitCompleteCalled IsLoggedIn='" + TrueFalse(social.IsLoggedIn()) + "' IsInitialized='" +
+  platform::Log::Debug("Success - Check log for details");
+  platform::Log::Debug("Success Response: OnInitComplete Called\n");
+  platform::Log::Debug("OnInitCompleteCalled IsLoggedIn='" + TrueFalse(social.IsLoggedIn()) + "' IsInitialized='" +
                       TrueFalse(social.IsInitialized()) + "'");
-  if (social.AccessToken()) platform::Log::Info(social.AccessToken()->Describe());
+  if (social.AccessToken()) platform::Log::Debug(social.AccessToken()->Describe());
 }
 
 void GameManager::OnHideUnity(bool isGameShown) {
-  platform::Log::Info("Success - Check log for details");
-  platform::Log::Info("Success Response: OnHideUnity Called " + TrueFalse(isGameShown) + "\n");
-  platform::Log::Info("Is game shown: " + TrueFalse(isGameShown));
+  platform::Log::Debug("Success - Check log for details");
+  platform::Log::Debug("Success Response: OnHideUnity Called " + TrueFalse(isGameShown) + "\n");
+  platform::Log::Debug("Is game shown: " + TrueFalse(isGameShown));
 }
 
 void GameManager::Share(const std::string& contentTitle, const std::string& contentDescription) {

@@ -123,7 +123,7 @@ std::string WithoutUserToken(std::string_view body) {
   return DumpCompact(document);
 }
 
-void LogReply(std::string_view prefix, std::string_view body) { Log::Info(std::string(prefix) + WithoutUserToken(body)); }
+void LogReply(std::string_view prefix, std::string_view body) { Log::Debug(std::string(prefix) + WithoutUserToken(body)); }
 
 std::optional<JsonValue> ParseReplyObject(std::string_view body) {
   auto reply = JsonValue::Parse(body);

@@ -34,21 +34,21 @@ void SignUpController::SignUpWithFacebook() {
 
 void SignUpController::AuthCallback(const SocialLoginResult* result) {
   if (!result) {
-    Log::Info("Null Response\n");
+    Log::Debug("Null Response\n");
     return;
   }
   if (!result->error.empty()) {
-    Log::Info("Error - Check log for details");
-    Log::Info("Error Response:\n" + result->error);
+    Log::Debug("Error - Check log for details");
+    Log::Debug("Error Response:\n" + result->error);
   } else if (result->cancelled) {
-    Log::Info("Cancelled - Check log for details");
-    Log::Info("Cancelled Response:\n" + result->rawResult);
+    Log::Debug("Cancelled - Check log for details");
+    Log::Debug("Cancelled Response:\n" + result->rawResult);
   } else if (result->rawResult.empty()) {
-    Log::Info("Empty Response\n");
+    Log::Debug("Empty Response\n");
   } else {
     // The client's raw result never holds the access token.
-    Log::Info("Success - Check log for details");
-    Log::Info("Success Response:\n" + result->rawResult);
+    Log::Debug("Success - Check log for details");
+    Log::Debug("Success Response:\n" + result->rawResult);
   }
   auto& social = GameManager::Instance().Social();
   if (!social.IsLoggedIn()) return;

@@ -4,6 +4,7 @@
 #include "shell/screen_frame.h"
 #include "shell/shell_screens.h"
 #include "shell/task_bar_template.h"
+#include "version.h"
 
 namespace Vessora::Tallykeep::V2 {
 
@@ -11,12 +12,10 @@ using namespace platform;
 
 namespace {
 
-constexpr const char* kAppVersion = "Versão 2.0";
-
 void BuildAbout(Object& root) {
   Object& content = BeginScreen(root);
 
-  AddBrand(content, 90, 220, kAppVersion);
+  AddBrand(content, 90, 220, std::string("Versão ") + build_info::kVersion);
 
   auto& card = kit::Panel(content, "AboutCard", kit::kCard);
   card.GetObject().Transform().StretchWidth(0, 540, 400, kit::kMargin);

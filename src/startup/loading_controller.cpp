@@ -50,6 +50,11 @@ Routine LoadingController::RequestFeed() {
   request.maxReplyBytes = XmlDocument::kMaxBytes;
   FadeTo(*_loader, 1, kLoaderFade);
   co_await WaitSeconds(kWaitBeforeFeed);
+  // No feed chosen: nothing is contacted.
+  if (_uri.empty()) {
+    HideLoaderThen([this] { NextScene(); });
+    co_return;
+  }
   HttpResponse reply = co_await Fetch(std::move(request));
   if (reply.networkError) {
     Log::Error("Couldn't Get XML File - Error: " + reply.error);

@@ -183,6 +183,16 @@ TEST(StartupLoadingScreen, UnreachableFeedLogsTheErrorAndMovesOn) {
       EXPECT_GT(line.text.size(), std::string("Couldn't Get XML File - Error: ").size());
 }
 
+TEST(StartupLoadingScreen, WithoutAFeedAddressNothingIsFetchedAndHelpFollows) {
+  StartupHarness harness;
+  harness.SetFeedUrl("");
+  auto start = harness.Launch();
+  ASSERT_TRUE(start->RunUntilSettled());
+  EXPECT_TRUE(start->OnHelp());
+  EXPECT_EQ(start->downloadFrames, 0);
+  for (const auto& line : start->log.Lines()) EXPECT_EQ(line.level, platform::LogLevel::Debug) << line.text;
+}
+
 TEST(StartupLoadingScreen, FeedTooLargeIsANetworkFailure) {
   StartupHarness harness;
   harness.ServeFeed([](DateTime) { return "<notification>" + std::string(5 * 1024 * 1024, ' ') + "</notification>"; });

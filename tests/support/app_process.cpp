@@ -32,7 +32,10 @@ AppRun RunApp(const AppRunOptions& options) {
     (void)!write(fd, options.script.data(), options.script.size());
     close(fd);
   }
-  auto args = Arguments(options, scriptPath);
+  return RunProgram(Arguments(options, scriptPath), options.killWhenExists);
+}
+
+AppRun RunProgram(std::vector<std::string> args, const std::filesystem::path& killWhenExists) {
   int out[2], err[2];
   if (pipe(out) != 0 || pipe(err) != 0) return {};
   pid_t pid = fork();
@@ -69,7 +72,7 @@ AppRun RunApp(const AppRunOptions& options) {
       }
       (i == 0 ? run.out : run.err).append(buffer, size_t(n));
     }
-    if (!killed && !options.killWhenExists.empty() && std::filesystem::exists(options.killWhenExists)) {
+    if (!killed && !killWhenExists.empty() && std::filesystem::exists(killWhenExists)) {
       kill(pid, SIGKILL);
       killed = true;
     }

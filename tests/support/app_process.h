@@ -29,5 +29,7 @@ struct AppRun {
 };
 
 AppRun RunApp(const AppRunOptions& options);
+// Runs args[0] (a path) with the rest as its arguments, headless, and collects what it printed.
+AppRun RunProgram(std::vector<std::string> args, const std::filesystem::path& killWhenExists = {});
 
 }  // namespace test_support

@@ -21,6 +21,8 @@ struct HeadlessBackend::Offscreen {
 };
 
 HeadlessBackend::HeadlessBackend() : engine_(std::make_unique<Engine>(device_)) {
+  // Screenshots need SDL's video but never a display.
+  SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
   if (!Clock::IsFake()) Clock::UseFake(Clock::NowLocal());
 }
 

@@ -9,6 +9,7 @@ namespace {
 struct SinkEntry {
   Log::SinkId id;
   Log::Sink sink;
+  LogLevel upTo;
 };
 
 std::vector<SinkEntry>& Sinks() {
@@ -18,17 +19,19 @@ std::vector<SinkEntry>& Sinks() {
 
 void Write(LogLevel level, std::string_view text) {
   LogLine line{level, std::string(text)};
-  for (const auto& entry : Sinks()) entry.sink(line);
+  for (const auto& entry : Sinks())
+    if (level <= entry.upTo) entry.sink(line);
 }
 
 }  // namespace
 
-void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
 void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
+void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
+void Log::Debug(std::string_view text) { Write(LogLevel::Debug, text); }
 
-Log::SinkId Log::AddSink(Sink sink) {
+Log::SinkId Log::AddSink(Sink sink, LogLevel upTo) {
   static SinkId next = 1;
-  Sinks().push_back({next, std::move(sink)});
+  Sinks().push_back({next, std::move(sink), upTo});
   return next++;
 }
 
@@ -36,10 +39,17 @@ void Log::RemoveSink(SinkId id) {
   std::erase_if(Sinks(), [id](const SinkEntry& e) { return e.id == id; });
 }
 
+std::string FormatLogLine(const LogLine& line) {
+  switch (line.level) {
+    case LogLevel::Error: return "[error] " + line.text;
+    case LogLevel::Debug: return "[debug] " + line.text;
+    case LogLevel::Info: break;
+  }
+  return line.text;
+}
+
 Log::Sink StderrSink() {
-  return [](const LogLine& line) {
-    std::fprintf(stderr, "%s%s\n", line.level == LogLevel::Error ? "[error] " : "", line.text.c_str());
-  };
+  return [](const LogLine& line) { std::fprintf(stderr, "%s\n", FormatLogLine(line).c_str()); };
 }
 
 LogCapture::LogCapture() : id_(Log::AddSink([this](const LogLine& l) { lines_.push_back(l); })) {}
@@ -59,7 +69,7 @@ bool LogCapture::ContainsError(std::string_view fragment) const {
 
 std::string LogCapture::All() const {
   std::string out;
-  for (const auto& l : lines_) out += (l.level == LogLevel::Error ? "[error] " : "") + l.text + "\n";
+  for (const auto& l : lines_) out += FormatLogLine(l) + "\n";
   return out;
 }
 

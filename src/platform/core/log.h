@@ -1,11 +1,15 @@
 #pragma once
-// The app's log: plain lines and error lines, fanned out to sinks.
+// The app's log: error, info and debug lines, fanned out to sinks.
 //
-//   platform::Log::Info("Profile Response: " + body);
 //   platform::Log::Error("Couldn't Get XML File - Error: " + error);
+//   platform::Log::Info("Notification already viewed.");
+//   platform::Log::Debug("Profile Response: " + body);
 //
-// A sink receives every line written after it was added. Tests add a capturing sink
-// (LogCapture) to read what was logged; the backends add one that writes to stderr.
+// Levels: Error for failures, Info for what a user running the program may want to read (never
+// personal data: no e-mail, name or token), Debug for reply bodies and third-party chatter.
+// A sink receives every line of its level or a more important one written after it was added.
+// Tests add a capturing sink (LogCapture, every level) to read what was logged; the programs
+// add one that writes to stderr, at Info unless asked for Debug.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -13,7 +17,8 @@
 
 namespace platform {
 
-enum class LogLevel { Info, Error };
+// Ordered from the most important.
+enum class LogLevel { Error, Info, Debug };
 
 struct LogLine {
   LogLevel level;
@@ -25,16 +30,20 @@ class Log {
   using Sink = std::function<void(const LogLine&)>;
   using SinkId = int;
 
-  static void Info(std::string_view text);
   static void Error(std::string_view text);
-  static SinkId AddSink(Sink sink);
+  static void Info(std::string_view text);
+  static void Debug(std::string_view text);
+  // The sink gets the lines of `upTo` and the more important levels.
+  static SinkId AddSink(Sink sink, LogLevel upTo = LogLevel::Debug);
   static void RemoveSink(SinkId id);
 };
 
-// Writes every line to stderr, error lines marked.
+// Writes lines to stderr, error and debug lines marked.
 Log::Sink StderrSink();
+// "[error] text", "text", "[debug] text".
+std::string FormatLogLine(const LogLine& line);
 
-// Collects the lines written while it lives.
+// Collects the lines of every level written while it lives.
 class LogCapture {
  public:
   LogCapture();
