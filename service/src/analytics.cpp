@@ -52,16 +52,17 @@ AnalyticsHit ParseAnalyticsHit(const std::multimap<std::string, std::string>& fi
 }
 
 void AnalyticsStore::Record(const AnalyticsHit& hit, std::int64_t received) {
-  auto db = pool_.Acquire();
-  db->Prepare(
-        "INSERT INTO analytics_hits (received, tracking_id, client_id, hit_type, category, action, label) "
-        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)")
-      .Bind(received, hit.tracking_id, hit.client_id, hit.hit_type, hit.category, hit.action, hit.label)
-      .Run();
+  writes_.Run([&](Database& db) {
+    db.Prepare(
+          "INSERT INTO analytics_hits (received, tracking_id, client_id, hit_type, category, action, label) "
+          "VALUES ($1, $2, $3, $4, $5, $6, $7)")
+        .Bind(received, hit.tracking_id, hit.client_id, hit.hit_type, hit.category, hit.action, hit.label)
+        .Run();
+  });
 }
 
 std::vector<EventCount> AnalyticsStore::CountEvents() {
-  auto db = pool_.Acquire();
+  auto db = reads_.Acquire();
   auto select = db->Prepare(
       "SELECT category, action, coalesce(label, ''), count(*) AS n FROM analytics_hits WHERE hit_type = 'event' "
       "GROUP BY category, action, coalesce(label, '') ORDER BY n DESC, category, action, 3");

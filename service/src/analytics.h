@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "connection_pool.h"
+#include "write_queue.h"
 
 namespace tk::service {
 
@@ -39,13 +40,14 @@ struct EventCount {
 
 class AnalyticsStore {
  public:
-  explicit AnalyticsStore(ConnectionPool& pool) : pool_(pool) {}
+  AnalyticsStore(ConnectionPool& reads, WriteQueue& writes) : reads_(reads), writes_(writes) {}
   void Record(const AnalyticsHit& hit, std::int64_t received);
   // Most frequent first.
   std::vector<EventCount> CountEvents();
 
  private:
-  ConnectionPool& pool_;
+  ConnectionPool& reads_;
+  WriteQueue& writes_;
 };
 
 }  // namespace tk::service

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
 #include <unordered_map>
 
 namespace tk::service {
@@ -38,6 +39,12 @@ std::int64_t UtcOffsetAt(std::int64_t seconds) {
 }  // namespace
 
 std::int64_t NowSeconds() {
+  static const char* const fake_clock = std::getenv("TK_SERVICE_FAKE_CLOCK_FILE");
+  if (fake_clock) {
+    std::ifstream file(fake_clock);
+    std::int64_t seconds = 0;
+    if (file >> seconds) return seconds;
+  }
   return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 

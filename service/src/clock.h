@@ -6,7 +6,8 @@
 
 namespace tk::service {
 
-// Seconds since the Unix epoch.
+// Seconds since the Unix epoch. Tests may set TK_SERVICE_FAKE_CLOCK_FILE to a file holding
+// the seconds to use instead, so that expiries and lock-outs can be reached without waiting.
 std::int64_t NowSeconds();
 
 // "yyyy-MM-dd HH:mm:ss" in the service's local time zone.

@@ -6,10 +6,11 @@
 namespace tk::service {
 
 const char* const kUsage =
-    "usage: tallykeep-service --data-dir DIR [--listen HOST:PORT] | --help | --version\n"
+    "usage: tallykeep-service --data-dir DIR [--listen HOST:PORT] [--database postgresql://...] | --help | --version\n"
     "  --data-dir DIR     folder of the database (tallykeep.sqlite3) and of an optional banners.xml\n"
     "  --listen HOST:PORT address to serve on (default 127.0.0.1:8080; port 0 picks a free one;\n"
     "                     an IPv6 host goes in brackets, as in [::1]:8080)\n"
+    "  --database URL     keep the data in this PostgreSQL database instead of the SQLite file\n"
     "  --help             prints this text\n"
     "  --version          prints the version\n";
 
@@ -43,13 +44,19 @@ std::optional<CommandLine> ParseCommandLine(std::span<const char* const> argumen
       options.show_version = true;
       return options;
     }
-    if (i + 1 == arguments.size() || (option != "--data-dir" && option != "--listen")) {
+    if (i + 1 == arguments.size() || (option != "--data-dir" && option != "--listen" && option != "--database")) {
       error = "unknown option or missing value: " + std::string(option) + "\n" + kUsage;
       return std::nullopt;
     }
     const std::string_view value = arguments[++i];
     if (option == "--data-dir") {
       options.data_dir = value;
+    } else if (option == "--database") {
+      if (!value.starts_with("postgresql://") && !value.starts_with("postgres://")) {
+        error = "--database wants a postgresql:// address\n";
+        return std::nullopt;
+      }
+      options.database_url = value;
     } else if (const auto address = ParseListenAddress(value)) {
       options.listen = *address;
     } else {

@@ -1,4 +1,5 @@
-// The service's command line:  tallykeep-service --data-dir DIR [--listen HOST:PORT] | --help | --version
+// The service's command line:
+//   tallykeep-service --data-dir DIR [--listen HOST:PORT] [--database postgresql://...] | --help | --version
 #pragma once
 
 #include <filesystem>
@@ -17,6 +18,7 @@ struct CommandLine {
   std::filesystem::path data_dir;
   ListenAddress listen;
   bool show_version = false;  // --version: print it and stop; nothing else is read
+  std::string database_url;  // empty: the SQLite file in the data folder
 };
 
 // Gives the options, or none after writing what is wrong (or the usage, for --help) to `error`.

@@ -4,27 +4,43 @@
 
 namespace tk::service {
 
-ConnectionPool::ConnectionPool(std::filesystem::path file) : file_(std::move(file)) {
-  auto first = std::make_unique<Database>(file_);
+ConnectionPool::ConnectionPool(DatabaseLocation location, std::size_t max_connections)
+    : location_(std::move(location)), max_connections_(max_connections) {
+  auto first = OpenDatabase(location_);
   MigrateSchema(*first);
   idle_.push_back(std::move(first));
+  open_ = 1;
 }
 
 ConnectionPool::Lease ConnectionPool::Acquire() {
   {
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
+    returned_.wait(lock, [&] { return !idle_.empty() || open_ < max_connections_; });
     if (!idle_.empty()) {
       auto db = std::move(idle_.back());
       idle_.pop_back();
       return Lease(*this, std::move(db));
     }
+    ++open_;
   }
-  return Lease(*this, std::make_unique<Database>(file_));
+  try {
+    return Lease(*this, OpenDatabase(location_));
+  } catch (...) {
+    Return(nullptr);
+    throw;
+  }
 }
 
 void ConnectionPool::Return(std::unique_ptr<Database> db) {
-  std::lock_guard lock(mutex_);
-  idle_.push_back(std::move(db));
+  {
+    std::lock_guard lock(mutex_);
+    if (db && db->Usable()) {
+      idle_.push_back(std::move(db));
+    } else {
+      --open_;
+    }
+  }
+  returned_.notify_one();
 }
 
 }  // namespace tk::service

@@ -1,12 +1,12 @@
-// Hands each request thread a connection of its own to the one database file. Connections are
-// opened on demand and kept for reuse, so the pool grows to the number of threads that query
-// at the same time and no connection is ever used by two threads at once.
+// Hands each request thread a connection of its own for reading. Connections are opened on
+// demand up to a bound (a PostgreSQL server admits only so many) and kept for reuse; past the
+// bound a thread waits for one to come back. No connection is ever used by two threads at once.
 //
 //   auto db = pool.Acquire();
 //   db->Prepare("...");
 #pragma once
 
-#include <filesystem>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -31,16 +31,20 @@ class ConnectionPool {
     std::unique_ptr<Database> db_;
   };
 
-  // Opens the file once and brings its schema up to date before any request is served.
-  explicit ConnectionPool(std::filesystem::path file);
+  // Opens the database once and brings its schema up to date before any request is served.
+  ConnectionPool(DatabaseLocation location, std::size_t max_connections);
   Lease Acquire();
+  const DatabaseLocation& Location() const { return location_; }
 
  private:
   void Return(std::unique_ptr<Database> db);
 
-  std::filesystem::path file_;
+  DatabaseLocation location_;
+  std::size_t max_connections_;
   std::mutex mutex_;
+  std::condition_variable returned_;
   std::vector<std::unique_ptr<Database>> idle_;
+  std::size_t open_ = 0;
 };
 
 }  // namespace tk::service

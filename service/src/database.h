@@ -1,16 +1,14 @@
-// A thin RAII layer over one SQLite connection. Every statement goes through Prepare() and
-// takes its values as bound parameters, never as SQL text.
+// The service's storage connection, behind one interface with two engines (SQLite and
+// PostgreSQL). Every statement goes through Prepare() and takes its values as bound parameters,
+// never as SQL text. SQL is written once for both engines, with $1, $2, ... placeholders.
 //
-//   auto statement = db.Prepare("SELECT name FROM users WHERE id = ?1 AND email = ?2");
+//   auto statement = db.Prepare("SELECT name FROM users WHERE id = $1 AND email = $2");
 //   statement.Bind(user_id, email);
 //   if (statement.Step()) name = statement.Text(0);
 #pragma once
 
-#include <sqlite3.h>
-
 #include <cstdint>
-#include <filesystem>
-#include <mutex>
+#include <memory>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -25,89 +23,110 @@ class DatabaseError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// One prepared statement of an engine; parameters count from 1, columns from 0.
+class StatementEngine {
+ public:
+  virtual ~StatementEngine() = default;
+  virtual void BindInteger(int index, std::int64_t value) = 0;
+  virtual void BindText(int index, std::string_view value) = 0;
+  virtual void BindBytes(int index, std::span<const unsigned char> value) = 0;
+  virtual void BindNull(int index) = 0;
+  // Runs the statement (on the first call) and moves to the next row: true while there is one.
+  virtual bool Step() = 0;
+  // Ready to be bound and run again.
+  virtual void Reset() = 0;
+  virtual std::int64_t Int(int column) const = 0;
+  virtual std::string Text(int column) const = 0;
+  virtual bool IsNull(int column) const = 0;
+};
+
 class Statement {
  public:
-  Statement(sqlite3* db, std::string_view sql);
-  Statement(Statement&& other) noexcept;
-  Statement(const Statement&) = delete;
-  Statement& operator=(const Statement&) = delete;
-  Statement& operator=(Statement&&) = delete;
-  ~Statement();
+  explicit Statement(std::unique_ptr<StatementEngine> engine) : engine_(std::move(engine)) {}
 
-  // Binds ?1, ?2, ... in order: integers, texts, optional texts (NULL when empty) and bytes.
+  // Binds $1, $2, ... in order: integers, texts, optional texts (NULL when empty) and bytes.
   template <typename... Values>
   Statement& Bind(const Values&... values) {
+    engine_->Reset();
     int index = 0;
     (BindOne(++index, values), ...);
     return *this;
   }
 
-  // Runs the statement one step: true while it yields a row.
-  bool Step();
-  // Runs a statement that yields no rows, leaving it ready for new values.
-  void Run();
+  // Binds one more value at `index`, after Bind() has started over.
+  template <typename Value>
+  Statement& BindAt(int index, const Value& value) {
+    BindOne(index, value);
+    return *this;
+  }
 
-  std::int64_t Int(int column) const;
-  std::string Text(int column) const;
-  std::optional<std::string> OptionalText(int column) const;
+  bool Step() { return engine_->Step(); }
+  // Runs a statement that yields no rows, leaving it ready for new values.
+  void Run() {
+    while (engine_->Step()) {
+    }
+    engine_->Reset();
+  }
+
+  std::int64_t Int(int column) const { return engine_->Int(column); }
+  std::string Text(int column) const { return engine_->Text(column); }
+  std::optional<std::string> OptionalText(int column) const {
+    if (engine_->IsNull(column)) return std::nullopt;
+    return engine_->Text(column);
+  }
 
  private:
   template <typename Value>
   void BindOne(int index, const Value& value) {
     if constexpr (std::is_integral_v<Value>) {
-      BindInteger(index, value);
+      engine_->BindInteger(index, static_cast<std::int64_t>(value));
     } else if constexpr (std::is_same_v<Value, std::optional<std::string>>) {
-      value ? BindText(index, *value) : BindNull(index);
+      value ? engine_->BindText(index, *value) : engine_->BindNull(index);
     } else if constexpr (std::is_convertible_v<const Value&, std::string_view>) {
-      BindText(index, value);
+      engine_->BindText(index, value);
     } else {
-      BindBytes(index, std::span<const unsigned char>(value));
+      engine_->BindBytes(index, std::span<const unsigned char>(value));
     }
   }
-  void BindInteger(int index, std::int64_t value);
-  void BindText(int index, std::string_view value);
-  void BindBytes(int index, std::span<const unsigned char> value);
-  void BindNull(int index);
-  void Check(int code) const;
 
-  sqlite3* db_;
-  sqlite3_stmt* statement_ = nullptr;
+  std::unique_ptr<StatementEngine> engine_;
 };
+
+enum class Dialect { kSqlite, kPostgresql };
 
 class Database {
  public:
-  // Opens (or creates) the file in WAL mode with foreign keys on and a busy time-out, so that
-  // connections on other threads wait for a writer instead of failing.
-  explicit Database(const std::filesystem::path& file);
-  Database(const Database&) = delete;
-  Database& operator=(const Database&) = delete;
-  ~Database();
-
-  Statement Prepare(std::string_view sql);
-  // Runs fixed SQL text without parameters (schema scripts and pragmas).
-  void ExecuteScript(const char* sql);
-  std::int64_t LastInsertId() const;
-
- private:
-  sqlite3* db_ = nullptr;
+  virtual ~Database() = default;
+  virtual Dialect Kind() const = 0;
+  virtual Statement Prepare(std::string_view sql) = 0;
+  // Runs fixed SQL text without parameters (schema scripts and transaction control).
+  virtual void ExecuteScript(const char* sql) = 0;
+  // Starts a transaction that will write.
+  virtual void BeginWrite() = 0;
+  // False once the connection is lost; the pool then opens a new one.
+  virtual bool Usable() const { return true; }
 };
 
-// BEGIN IMMEDIATE on construction; rolls back unless Commit() ran.
-// Write transactions of the process take turns on a mutex before SQLite's own lock: waiting
-// for that lock means sleeping in its busy handler, and with a few dozen uploads at once
-// the sleeps grew to seconds and some ran out into "database is locked".
+// Begins a write transaction on construction; rolls back unless Commit() ran.
 class Transaction {
  public:
-  explicit Transaction(Database& db);
+  explicit Transaction(Database& db) : db_(db) { db_.BeginWrite(); }
   Transaction(const Transaction&) = delete;
   Transaction& operator=(const Transaction&) = delete;
   ~Transaction();
   void Commit();
 
  private:
-  std::unique_lock<std::mutex> turn_;
   Database& db_;
   bool done_ = false;
 };
+
+// Where the data lives: a SQLite file, or a PostgreSQL connection string.
+struct DatabaseLocation {
+  std::string sqlite_file;
+  std::string postgresql_url;
+};
+
+std::unique_ptr<Database> OpenDatabase(const DatabaseLocation& location);
 
 }  // namespace tk::service

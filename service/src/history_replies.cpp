@@ -2,38 +2,26 @@
 
 namespace tk::service {
 
-std::uint64_t HistoryReplies::Generation(std::int64_t user) {
+std::shared_ptr<const std::string> HistoryReplies::Find(std::int64_t user, std::int64_t version) {
   std::lock_guard lock(mutex_);
   auto found = entries_.find(user);
-  return found == entries_.end() ? 0 : found->second.generation;
+  if (found == entries_.end() || found->second.version != version) return nullptr;
+  return found->second.body;
 }
 
-std::shared_ptr<const std::string> HistoryReplies::Find(std::int64_t user) {
+void HistoryReplies::Keep(std::int64_t user, std::int64_t version, std::shared_ptr<const std::string> body) {
   std::lock_guard lock(mutex_);
-  auto found = entries_.find(user);
-  return found == entries_.end() ? nullptr : found->second.body;
-}
-
-void HistoryReplies::Keep(std::int64_t user, std::uint64_t generation, std::shared_ptr<const std::string> body) {
-  std::lock_guard lock(mutex_);
-  Entry& entry = entries_[user];
-  if (entry.generation != generation) return;
+  if (auto found = entries_.find(user); found != entries_.end()) {
+    if (found->second.version > version) return;
+    bytes_ -= found->second.body->size();
+    entries_.erase(found);
+  }
   if (bytes_ + body->size() > kMaxBytes) {
-    // Over budget the lists go, the generations stay: they are what keeps stale lists out.
-    for (auto& [id, kept] : entries_) kept.body.reset();
+    entries_.clear();
     bytes_ = 0;
   }
-  if (entry.body) bytes_ -= entry.body->size();
   bytes_ += body->size();
-  entry.body = std::move(body);
-}
-
-void HistoryReplies::Forget(std::int64_t user) {
-  std::lock_guard lock(mutex_);
-  Entry& entry = entries_[user];
-  if (entry.body) bytes_ -= entry.body->size();
-  entry.body.reset();
-  entry.generation = ++stored_;
+  entries_[user] = {version, std::move(body)};
 }
 
 }  // namespace tk::service

@@ -1,12 +1,10 @@
-// Each user's history list as last sent, kept until that user uploads again: asked for again,
-// the list costs a lookup instead of reading and writing out every game.
+// Each user's whole history list as last sent, kept under the version of the user's games it
+// was read at. The version comes from the database with the token check, so a list is served
+// again only while no instance has stored or changed a game of the user since.
 //
-//   std::uint64_t generation = replies.Generation(user);   // before reading the games
-//   if (auto body = replies.Find(user)) return send(*body);
-//   ... build body from the store ...
-//   replies.Keep(user, generation, body);
-//   // after storing a game of the user:
-//   replies.Forget(user);
+//   if (auto body = replies.Find(owner.user_id, owner.games_version)) return send(body);
+//   ... read the list (after the version was read, so it is at least that new) ...
+//   replies.Keep(owner.user_id, owner.games_version, body);
 #pragma once
 
 #include <cstdint>
@@ -19,16 +17,13 @@ namespace tk::service {
 
 class HistoryReplies {
  public:
-  std::uint64_t Generation(std::int64_t user);
-  std::shared_ptr<const std::string> Find(std::int64_t user);
-  // Kept only when no game of the user was stored since `generation` was read, so a list read
-  // before an upload is never kept after it.
-  void Keep(std::int64_t user, std::uint64_t generation, std::shared_ptr<const std::string> body);
-  void Forget(std::int64_t user);
+  std::shared_ptr<const std::string> Find(std::int64_t user, std::int64_t version);
+  // Replaces a kept list of an older version, never a newer one.
+  void Keep(std::int64_t user, std::int64_t version, std::shared_ptr<const std::string> body);
 
  private:
   struct Entry {
-    std::uint64_t generation = 0;
+    std::int64_t version = 0;
     std::shared_ptr<const std::string> body;
   };
   // Past this every kept list is dropped; a thousand games make about 80 KB.
@@ -36,7 +31,6 @@ class HistoryReplies {
 
   std::mutex mutex_;
   std::unordered_map<std::int64_t, Entry> entries_;
-  std::uint64_t stored_ = 0;  // uploads seen, numbering the generations
   std::size_t bytes_ = 0;
 };
 

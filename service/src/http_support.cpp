@@ -1,5 +1,6 @@
 #include "http_support.h"
 
+#include "clock.h"
 #include "credentials.h"
 
 namespace tk::service {
@@ -15,10 +16,10 @@ void SendMessage(httplib::Response& res, int status, std::string_view text) {
   SendJson(res, status, {{"message", text}});
 }
 
-std::optional<std::int64_t> RequireUser(const httplib::Request& req, httplib::Response& res, AccountStore& accounts) {
+std::optional<TokenOwner> RequireUser(const httplib::Request& req, httplib::Response& res, AccountStore& accounts) {
   const auto digest = DigestOfToken(req.get_header_value("UserToken"));
-  std::optional<std::int64_t> user = digest ? accounts.UserOfToken(*digest) : std::nullopt;
-  if (!user) SendMessage(res, 401, "Sessão inválida. Entre na sua conta novamente.");
+  std::optional<TokenOwner> user = digest ? accounts.OwnerOfToken(*digest, NowSeconds()) : std::nullopt;
+  if (!user) SendMessage(res, 401, kInvalidSession);
   return user;
 }
 

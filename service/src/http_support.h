@@ -12,13 +12,15 @@
 
 namespace tk::service {
 
+inline constexpr const char* kInvalidSession = "Sessão inválida. Entre na sua conta novamente.";
+
 // Writes `body` as UTF-8 JSON with its content type.
 void SendJson(httplib::Response& res, int status, const nlohmann::json& body);
 
 // Writes {"message": text}.
 void SendMessage(httplib::Response& res, int status, std::string_view text);
 
-// The user whose token the "UserToken" header carries; otherwise replies 401 and gives none.
-std::optional<std::int64_t> RequireUser(const httplib::Request& req, httplib::Response& res, AccountStore& accounts);
+// The owner of the token the "UserToken" header carries; otherwise replies 401 and gives none.
+std::optional<TokenOwner> RequireUser(const httplib::Request& req, httplib::Response& res, AccountStore& accounts);
 
 }  // namespace tk::service

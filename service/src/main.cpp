@@ -15,8 +15,13 @@
 #include "service_context.h"
 #include "service_server.h"
 #include "version.h"
+#include "write_queue.h"
 
 namespace {
+
+// Readers at once; more request threads wait for a connection (a PostgreSQL server admits a
+// hundred connections by default, shared by every instance).
+constexpr std::size_t kReadConnections = 24;
 
 sigset_t StopSignals() {
   sigset_t signals;
@@ -30,8 +35,10 @@ int Serve(const tk::service::CommandLine& options) {
   using namespace tk::service;
   InitCredentials();
   std::filesystem::create_directories(options.data_dir);
-  ConnectionPool pool(options.data_dir / "tallykeep.sqlite3");
-  ServiceContext context(pool, options.data_dir);
+  const DatabaseLocation location{(options.data_dir / "tallykeep.sqlite3").string(), options.database_url};
+  ConnectionPool reads(location, kReadConnections);
+  WriteQueue writes(location);
+  ServiceContext context(reads, writes, options.data_dir);
   ServiceServer server(context);
   server.Bind(options.listen);
   std::printf("listening on %s\n", context.listen_address.c_str());

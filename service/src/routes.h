@@ -7,9 +7,9 @@
 
 namespace tk::service {
 
-// /authenticate.json, /create-user.json, /update-user.json, /profile.json
+// /authenticate.json, /create-user.json, /update-user.json, /profile.json, /sign-out.json
 void AddAccountRoutes(httplib::Server& server, ServiceContext& context);
-// /gambling.json (upload and list), /gambling/{id}.json
+// /gambling.json (upload and list), /gambling/{id}.json (fetch and replace)
 void AddGameRoutes(httplib::Server& server, ServiceContext& context);
 // /mobilegames/banners.xml and the pictures of the default feed
 void AddFeedRoutes(httplib::Server& server, ServiceContext& context);

@@ -9,12 +9,13 @@
 #include "connection_pool.h"
 #include "game_store.h"
 #include "history_replies.h"
+#include "write_queue.h"
 
 namespace tk::service {
 
 struct ServiceContext {
-  explicit ServiceContext(ConnectionPool& pool, std::filesystem::path data)
-      : accounts(pool), games(pool), analytics(pool), data_dir(std::move(data)) {}
+  ServiceContext(ConnectionPool& reads, WriteQueue& writes, std::filesystem::path data)
+      : accounts(reads, writes), games(reads, writes), analytics(reads, writes), data_dir(std::move(data)) {}
 
   AccountStore accounts;
   GameStore games;

@@ -1,5 +1,6 @@
 #include <sqlite3.h>
 
+#include "postgres_cluster.h"
 #include "service_fixture.h"
 
 namespace tk::service::testing {
@@ -65,10 +66,15 @@ TEST_F(HttpLimitsTest, ARestartOnTheSameDataFolderKeepsAccountsTokensAndGames) {
 
 TEST(ServiceStart, ADatabaseFromANewerServiceIsLeftAlone) {
   TempDir data;
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open((data.Path() / "tallykeep.sqlite3").c_str(), &db), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(db, "PRAGMA user_version = 99", nullptr, nullptr, nullptr), SQLITE_OK);
-  sqlite3_close(db);
+  if (const auto url = TestDatabaseUrl(data.Path())) {
+    PostgresCluster::Execute(*url, "CREATE TABLE schema_version (version INTEGER NOT NULL);"
+                                   "INSERT INTO schema_version VALUES (99)");
+  } else {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((data.Path() / "tallykeep.sqlite3").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "PRAGMA user_version = 99", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+  }
   EXPECT_THROW(ServiceProcess service(data.Path()), std::runtime_error);
 }
 

@@ -36,6 +36,11 @@ Reply ServiceApi::Post(const std::string& path, const httplib::Headers& headers,
   return Read(client_.Post(path, headers, body, content_type));
 }
 
+Reply ServiceApi::Put(const std::string& path, const httplib::Headers& headers, const std::string& body,
+                      const std::string& content_type) {
+  return Read(client_.Put(path, headers, body, content_type));
+}
+
 Reply ServiceApi::PostForm(const std::string& path, const httplib::Headers& headers, const httplib::Params& form) {
   return Read(client_.Post(path, headers, form));
 }

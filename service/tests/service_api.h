@@ -44,6 +44,8 @@ class ServiceApi {
   Reply Get(const std::string& path, const httplib::Headers& headers = {});
   Reply Post(const std::string& path, const httplib::Headers& headers, const std::string& body,
              const std::string& content_type);
+  Reply Put(const std::string& path, const httplib::Headers& headers, const std::string& body,
+            const std::string& content_type);
   Reply PostForm(const std::string& path, const httplib::Headers& headers, const httplib::Params& form);
 
  private:

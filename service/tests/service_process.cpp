@@ -7,7 +7,11 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <stdexcept>
+#include <vector>
+
+#include "postgres_cluster.h"
 
 namespace tk::service::testing {
 namespace {
@@ -30,6 +34,16 @@ std::string ReadFirstLine(int fd) {
 
 }  // namespace
 
+std::optional<std::string> TestDatabaseUrl(const std::filesystem::path& data_dir) {
+  if (!TestingOnPostgres()) return std::nullopt;
+  const std::filesystem::path file = data_dir / "database-url";
+  std::string url;
+  if (std::ifstream(file) >> url) return url;
+  url = SharedCluster().NewDatabase();
+  std::ofstream(file) << url;
+  return url;
+}
+
 TempDir::TempDir() {
   std::string pattern = (std::filesystem::temp_directory_path() / "tk-service-XXXXXX").string();
   if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
@@ -46,6 +60,11 @@ ServiceProcess::ServiceProcess(const std::filesystem::path& data_dir, const std:
   if (pipe(out) != 0) throw std::runtime_error("pipe failed");
   const std::string data = data_dir.string();
   const std::string log = (data_dir / "service.log").string();
+  std::vector<std::string> arguments = {TK_SERVICE_EXE, "--listen", listen, "--data-dir", data};
+  if (const auto url = TestDatabaseUrl(data_dir)) arguments.insert(arguments.end(), {"--database", *url});
+  std::vector<char*> argv;
+  for (auto& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
   pid_ = fork();
   if (pid_ == 0) {
     dup2(out[1], STDOUT_FILENO);
@@ -53,8 +72,7 @@ ServiceProcess::ServiceProcess(const std::filesystem::path& data_dir, const std:
     if (log_fd >= 0) dup2(log_fd, STDERR_FILENO);
     close(out[0]);
     close(out[1]);
-    execl(TK_SERVICE_EXE, TK_SERVICE_EXE, "--listen", listen.c_str(), "--data-dir", data.c_str(),
-          static_cast<char*>(nullptr));
+    execv(TK_SERVICE_EXE, argv.data());
     _exit(127);
   }
   close(out[1]);

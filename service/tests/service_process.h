@@ -11,6 +11,7 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace tk::service::testing {
@@ -28,10 +29,15 @@ class TempDir {
   std::filesystem::path path_;
 };
 
+// When the tests run on PostgreSQL: the database that belongs to the data folder (made on
+// first use and remembered in the folder, so a restart finds the same data).
+std::optional<std::string> TestDatabaseUrl(const std::filesystem::path& data_dir);
+
 class ServiceProcess {
  public:
   // Starts the service and waits for its "listening on" line. Its stderr goes to service.log
-  // in the data folder.
+  // in the data folder. On PostgreSQL (TK_TEST_ENGINE=postgresql) it keeps its data in the
+  // folder's database of the shared test cluster.
   explicit ServiceProcess(const std::filesystem::path& data_dir, const std::string& listen = "127.0.0.1:0");
   ServiceProcess(const ServiceProcess&) = delete;
   ServiceProcess& operator=(const ServiceProcess&) = delete;

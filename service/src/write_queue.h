@@ -1,0 +1,69 @@
+// The one write path of the service: every change (uploads, sign-ins, sign-ups, analytics
+// hits) is handed to a single writer thread, which runs the changes that are waiting together
+// in one transaction and commits them with one sync (group commit). A change that fails makes
+// the writer run that batch's changes again one transaction each, so a failure is only ever
+// its own change's.
+//
+//   std::int64_t id = writes.Run([&](Database& db) { return InsertGame(db, ...); });
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <type_traits>
+
+#include "database.h"
+
+namespace tk::service {
+
+class WriteQueue {
+ public:
+  explicit WriteQueue(DatabaseLocation location);
+  WriteQueue(const WriteQueue&) = delete;
+  WriteQueue& operator=(const WriteQueue&) = delete;
+  ~WriteQueue();
+
+  // Runs `change` on the writer's connection inside a transaction and gives its result once
+  // that transaction is committed; rethrows what the change threw. The change may run more than
+  // once (after another change of its batch failed), so it must only touch the database.
+  template <typename Change>
+  auto Run(Change change) -> std::invoke_result_t<Change&, Database&> {
+    using Result = std::invoke_result_t<Change&, Database&>;
+    if constexpr (std::is_void_v<Result>) {
+      Submit([&](Database& db) { change(db); });
+    } else {
+      Result result{};
+      Submit([&](Database& db) { result = change(db); });
+      return result;
+    }
+  }
+
+ private:
+  struct Job {
+    std::function<void(Database&)> change;
+    std::exception_ptr error;
+    bool done = false;
+  };
+  static constexpr std::size_t kMaxBatch = 256;
+
+  void Submit(std::function<void(Database&)> change);
+  void Serve();
+  void RunBatch(std::deque<std::shared_ptr<Job>>& batch);
+  bool RunTogether(std::deque<std::shared_ptr<Job>>& batch);
+  Database& Connection();
+
+  DatabaseLocation location_;
+  std::unique_ptr<Database> db_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::condition_variable finished_;
+  std::deque<std::shared_ptr<Job>> waiting_;
+  bool stopping_ = false;
+  std::thread writer_;
+};
+
+}  // namespace tk::service
