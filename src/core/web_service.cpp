@@ -3,9 +3,9 @@
 
 #include <cctype>
 
+#include "core/account_session.h"
 #include "core/game_manager.h"
 #include "platform/core/log.h"
-#include "platform/data/settings.h"
 #include "platform/net/url_escape.h"
 #include "platform/routine/http_await.h"
 
@@ -17,6 +17,8 @@ namespace {
 
 constexpr std::string_view kTokenMember = "user_token";
 constexpr std::string_view kMask = "***";
+constexpr long kFirstServerError = 500;
+constexpr long kTooManyRequests = 429;
 
 // True when it masked anything.
 bool MaskTokenMembers(nlohmann::ordered_json& node) {
@@ -79,14 +81,12 @@ std::string MaskTokenValuesInText(std::string_view text) {
 
 }  // namespace
 
-bool IsSignedIn() { return Settings::HasKey(kUserTokenKey); }
-
 HttpRequest MakeHttpRequest(const ServiceRequest& request) {
   HttpRequest http;
   http.method = request.method;
   http.url = GameManager::Instance().VessoraRequestUrl() + request.resource;
   http.headers = {{"Content-Type", kFormContentType}};
-  if (request.withUserToken) http.headers.push_back({kUserTokenKey, Settings::GetString(kUserTokenKey)});
+  if (request.withUserToken) http.headers.push_back({kUserTokenKey, AccountSession::Token()});
   http.body = request.body;
   return http;
 }
@@ -97,11 +97,17 @@ void HandleServiceReply(const HttpResponse& reply, const ReplyHandlers& handlers
   if (handlers.completed) handlers.completed();
   if (reply.networkError) {
     Log::Error(reply.error);
+    if (handlers.unreachable) handlers.unreachable();
   } else if (IsSuccessStatus(reply.status)) {
     if (handlers.succeeded) handlers.succeeded(reply.body);
   } else {
     if (handlers.refused) handlers.refused();
     Log::Error(WithoutUserToken(reply.body));
+    if (reply.status >= kFirstServerError && handlers.unreachable) handlers.unreachable();
+    if (reply.status == kTooManyRequests && handlers.throttled) {
+      auto object = ParseReplyObject(reply.body);
+      handlers.throttled(object ? object->GetString("message").value_or("") : "");
+    }
   }
 }
 

@@ -8,12 +8,15 @@
 // Contract:
 // - The address is GameManager's VessoraRequestUrl followed directly by the resource path.
 // - Every request carries "Content-Type: application/x-www-form-urlencoded" (also GETs and the
-//   JSON upload); with withUserToken it also carries "UserToken" with the stored token, empty
-//   text when none is stored. The token is read when the routine starts.
+//   JSON upload); with withUserToken it also carries "UserToken" with the session's token
+//   (core/account_session.h), empty text when signed out. The token is read when the routine
+//   starts.
 // - After the request completes: `completed` runs first, whatever the outcome; then a
 //   transport failure is an error line with the transport's text; a status below 202 hands
 //   the body to `succeeded`; any other status runs `refused` and then logs the body as an
-//   error line. There is no time-out of our own and no retry.
+//   error line. After the error line, a transport failure or a server error (500 and above)
+//   runs `unreachable`, and a 429 (too many attempts) hands the reply's "message" text (empty
+//   when absent) to `throttled`. There is no time-out of our own and no retry.
 // - Every logged body goes through WithoutUserToken: the token never reaches the log.
 // - The routine lives in the component that started it; a reply arriving after it is gone is
 //   never read.
@@ -30,6 +33,10 @@ namespace Vessora::Tallykeep::V2 {
 
 inline constexpr const char* kUserTokenKey = "UserToken";
 inline constexpr const char* kFormContentType = "application/x-www-form-urlencoded";
+// What the user is told when the service could not be reached or answered.
+inline constexpr const char* kServiceUnreachableTitle = "Atenção";
+inline constexpr const char* kServiceUnreachableText =
+    "Não foi possível falar com o serviço. Verifique a conexão e tente de novo.";
 
 struct ServiceRequest {
   std::string method = "GET";
@@ -44,10 +51,9 @@ struct ReplyHandlers {
   std::function<void()> completed = nullptr;
   std::function<void(const std::string& body)> succeeded = nullptr;
   std::function<void()> refused = nullptr;
+  std::function<void()> unreachable = nullptr;
+  std::function<void(const std::string& message)> throttled = nullptr;
 };
-
-// Signed in means a token is stored.
-bool IsSignedIn();
 
 platform::HttpRequest MakeHttpRequest(const ServiceRequest& request);
 // 200 and 201 are success; 202 and everything above, the rest of 2xx included, are not.

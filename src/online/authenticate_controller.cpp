@@ -1,15 +1,20 @@
 #include "online/authenticate_controller.h"
 
+#include "core/account_session.h"
 #include "core/game_manager.h"
 #include "core/web_service.h"
+#include "online/form_replies.h"
 #include "online/welcome.h"
-#include "platform/data/settings.h"
 #include "platform/net/url_escape.h"
 #include "platform/scene/object.h"
 
 namespace Vessora::Tallykeep::V2 {
 
 using namespace platform;
+
+namespace {
+constexpr const char* kDialogTitle = "Autenticação";
+}
 
 void AuthenticateController::Awake() {
   _canvasGroup = GetObject().GetComponent<PanelGroup>();
@@ -38,8 +43,8 @@ void AuthenticateController::SignIn() {
 Routine AuthenticateController::Authenticate() {
   std::string form = FormEncode({{"email", _emailDisplay->Text()}, {"password", _passwordDisplay->Text()}});
   return RunServiceRequest({"POST", AuthenticateResource, std::move(form), false},
-                             {.completed = [this] { _canvasGroup->SetAcceptsInput(true); },
-                              .succeeded = [this](const std::string& body) { AuthenticateResponse(body); }});
+                           FormReplyHandlers(*_canvasGroup, *_alertModal, kDialogTitle,
+                                             [this](const std::string& body) { AuthenticateResponse(body); }));
 }
 
 void AuthenticateController::AuthenticateResponse(const std::string& json) {
@@ -47,12 +52,13 @@ void AuthenticateController::AuthenticateResponse(const std::string& json) {
   auto reply = ParseReplyObject(json);
   if (!reply) return;
   if (auto token = reply->GetString("user_token")) {
-    Settings::SetString(kUserTokenKey, *token);
-    ShowWelcome(*_alertModal);
+    if (AccountSession::SignIn(*token))
+      ShowWelcome(*_alertModal);
+    else
+      _alertModal->ShowNotice(kDialogTitle, kSignInFailedText);
     return;
   }
-  _alertModal->Show("Autenticação", reply->GetString("message").value_or(""));
-  _alertModal->SetOnConfirm(nullptr);
+  _alertModal->ShowNotice(kDialogTitle, reply->GetString("message").value_or(""));
 }
 
 }  // namespace Vessora::Tallykeep::V2

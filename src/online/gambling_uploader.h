@@ -2,7 +2,7 @@
 // Upload of a finished game to the web service, for a signed-in user.
 //
 //   // the play screen, when the game is finished:
-//   if (IsSignedIn()) UploadGambling(gambling->ToString());
+//   if (AccountSession::IsSignedIn()) UploadGambling(gambling->ToString());
 //   GameManager::Instance().DeleteState();
 //   Engine::Current().LoadScreen("Trophy");
 //

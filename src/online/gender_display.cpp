@@ -1,11 +1,19 @@
 #include "online/gender_display.h"
 
+#include "platform/core/text.h"
 #include "platform/scene/object.h"
 #include "platform/ui/label.h"
 
 namespace Vessora::Tallykeep::V2 {
 
 using namespace platform;
+
+std::string GenderDisplay::FromSocialGender(std::string_view gender) {
+  std::string upper = ToUpper(std::string(gender));
+  if (upper == "MALE") return kMale;
+  if (upper == "FEMALE") return kFemale;
+  return upper;
+}
 
 void GenderDisplay::Awake() { _togglesGender = GetObject().GetComponentsInChildren<Toggle>(); }
 

@@ -1,23 +1,15 @@
 #include "online/sign_up_controller.h"
-#include "platform/core/text.h"
 
+#include "core/account_session.h"
 #include "core/game_manager.h"
+#include "online/gender_display.h"
 #include "online/welcome.h"
 #include "platform/core/log.h"
-#include "platform/data/settings.h"
 #include "platform/scene/engine.h"
 
 namespace Vessora::Tallykeep::V2 {
 
 using namespace platform;
-
-namespace {
-
-void StoreIfText(const JsonValue& object, const char* key, const char* storedKey) {
-  if (auto value = object.GetString(key)) Settings::SetString(storedKey, *value);
-}
-
-}  // namespace
 
 void SignUpController::Awake() {
   GameManager::Instance().InitTaskBar("Cadastre-se", LoadMainScene);
@@ -61,17 +53,17 @@ void SignUpController::AuthCallback(const SocialLoginResult* result) {
 void SignUpController::ApiCallback(const SocialGraphResult& result) {
   if (!result.dictionary || !result.dictionary->IsObject()) return;
   const JsonValue& profile = *result.dictionary;
-  StoreIfText(profile, "name", "Name");
-  StoreIfText(profile, "email", "Email");
-  if (auto gender = profile.GetString("gender")) Settings::SetString("Gender", platform::ToUpper(*gender));
+  AccountProfile social{.name = profile.GetString("name"), .email = profile.GetString("email")};
+  if (auto gender = profile.GetString("gender")) social.gender = GenderDisplay::FromSocialGender(*gender);
   if (auto picture = profile.Get("picture"))
-    if (auto data = picture->Get("data")) StoreIfText(*data, "url", "Picture");
+    if (auto data = picture->Get("data")) social.picture = data->GetString("url");
+  AccountSession::StoreProfile(social);
   Engine::Current().LoadScreen("User");
 }
 
 void SignUpController::LoadUserScene() {
   GameManager::Instance().LogEventGA("Cadastre-se", "Cadastro Manual", "Iniciou");
-  for (const char* key : {"Name", "Email", "Gender"}) Settings::DeleteKey(key);
+  AccountSession::ClearProfile();
   Engine::Current().LoadScreen("User");
 }
 

@@ -1,9 +1,10 @@
 #include "online/user_controller.h"
 
+#include "core/account_session.h"
 #include "core/game_manager.h"
 #include "core/web_service.h"
+#include "online/form_replies.h"
 #include "online/welcome.h"
-#include "platform/data/settings.h"
 #include "platform/net/url_escape.h"
 #include "platform/scene/engine.h"
 
@@ -13,6 +14,9 @@ using namespace platform;
 
 namespace {
 const std::vector<std::string> kFormKeys = {"name", "email", "password", "gender", "birthday"};
+constexpr const char* kDialogTitle = "Cadastro";
+constexpr const char* kAccountSavedSignInFailedText =
+    "Sua conta foi salva, mas não foi possível concluir o login neste aparelho. Entre com seu e-mail e senha.";
 }
 
 UserController::UserController(const UserFormParts& parts)
@@ -26,7 +30,7 @@ UserController::UserController(const UserFormParts& parts)
 
 void UserController::Awake() {
   _canvasGroup = GetObject().GetComponent<PanelGroup>();
-  if (IsSignedIn()) {
+  if (AccountSession::IsSignedIn()) {
     GameManager::Instance().InitTaskBar("Atualizar Cadastro", LoadMainScene);
     _buttonTextDisplay->SetText("ATUALIZAR");
   } else {
@@ -36,12 +40,13 @@ void UserController::Awake() {
 }
 
 void UserController::Start() {
-  if (Settings::HasKey("Name")) _nameDisplay->SetText(Settings::GetString("Name"));
-  if (Settings::HasKey("Email")) {
-    _emailDisplay->SetText(Settings::GetString("Email"));
+  AccountProfile stored = AccountSession::Profile();
+  if (stored.name) _nameDisplay->SetText(*stored.name);
+  if (stored.email) {
+    _emailDisplay->SetText(*stored.email);
     _emailDisplay->SetInteractable(false);
   }
-  if (Settings::HasKey("Gender")) _genderDisplay->SetGenderSelected(Settings::GetString("Gender"));
+  if (stored.gender) _genderDisplay->SetGenderSelected(*stored.gender);
 }
 
 void UserController::LoadSignUpScene() { Engine::Current().LoadScreen("SignUp"); }
@@ -56,8 +61,7 @@ void UserController::SignUp() {
   } else if (_passwordDisplay->Text().empty()) {
     _alertModal->ShowEmptyField("Senha");
   } else if (_passwordDisplay->Text() != _passwordConfirmDisplay->Text()) {
-    _alertModal->Show("Confirmar senha", "As senhas não correspondem");
-    _alertModal->SetOnConfirm(nullptr);
+    _alertModal->ShowNotice("Confirmar senha", "As senhas não correspondem");
   } else {
     _canvasGroup->SetAcceptsInput(false);
     StartRoutine(CreateUser());
@@ -65,15 +69,15 @@ void UserController::SignUp() {
 }
 
 Routine UserController::CreateUser() {
-  bool update = IsSignedIn();
+  bool update = AccountSession::IsSignedIn();
   std::string form = FormEncode({{"name", _nameDisplay->Text()},
                                  {"email", _emailDisplay->Text()},
                                  {"password", _passwordDisplay->Text()},
                                  {"gender", _genderDisplay->GenderSelected()},
                                  {"birthday", "0000-00-00"}});
   return RunServiceRequest({"POST", update ? UpdateUserResource : CreateUserResource, std::move(form), update},
-                           {.completed = [this] { _canvasGroup->SetAcceptsInput(true); },
-                            .succeeded = [this](const std::string& body) { CreateUserResponse(body); }});
+                           FormReplyHandlers(*_canvasGroup, *_alertModal, kDialogTitle,
+                                             [this](const std::string& body) { CreateUserResponse(body); }));
 }
 
 void UserController::CreateUserResponse(const std::string& json) {
@@ -81,23 +85,22 @@ void UserController::CreateUserResponse(const std::string& json) {
   auto reply = ParseReplyObject(json);
   if (!reply) return;
   if (reply->GetString("message")) {
-    StoreForm();
-    if (auto token = reply->GetString("user_token")) Settings::SetString(kUserTokenKey, *token);
     GameManager::Instance().LogEventGA("Cadastre-se", "Cadastro Manual", "Terminou");
+    AccountProfile typed{.name = _nameDisplay->Text(), .email = _emailDisplay->Text(), .gender = _genderDisplay->GenderSelected()};
+    auto token = reply->GetString("user_token");
+    if (!token) {
+      AccountSession::StoreProfile(typed);
+    } else if (!AccountSession::SignIn(*token, typed)) {
+      _alertModal->ShowNotice(kDialogTitle, kAccountSavedSignInFailedText);
+      return;
+    }
     ShowWelcome(*_alertModal);
     return;
   }
   std::vector<std::string> errors = GetMessageErrors(reply->Get("message"), kFormKeys);
   std::string lines;
   for (size_t i = 0; i < errors.size(); ++i) lines += (i ? "\n" : "") + errors[i];
-  _alertModal->Show("Cadastro", lines);
-  _alertModal->SetOnConfirm(nullptr);
-}
-
-void UserController::StoreForm() {
-  Settings::SetString("Name", _nameDisplay->Text());
-  Settings::SetString("Email", _emailDisplay->Text());
-  Settings::SetString("Gender", _genderDisplay->GenderSelected());
+  _alertModal->ShowNotice(kDialogTitle, lines);
 }
 
 std::vector<std::string> UserController::GetMessageErrors(const std::optional<JsonValue>& message,

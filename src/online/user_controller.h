@@ -54,7 +54,6 @@ class UserController : public platform::Component {
 
  private:
   platform::Routine CreateUser();
-  void StoreForm();
 
   platform::TextField* _nameDisplay;
   platform::TextField* _emailDisplay;

@@ -16,9 +16,9 @@ GenderDisplay& GenderChoice(Object& parent, float top) {
   Object& row = parent.AddChild("Gender");
   row.Transform().Place({0.5f, 0}, {0, top + 48}, {form::kWidth, 88});
   auto& group = row.AddComponent<ToggleGroup>();
-  auto& male = kit::Choice(row, "Male", "MASCULINO", false, &group);
+  auto& male = kit::Choice(row, "Male", GenderDisplay::kMale, false, &group);
   male.GetObject().Transform().Place({0, 0}, {0, 0}, {310, 88});
-  auto& female = kit::Choice(row, "Female", "FEMININO", false, &group);
+  auto& female = kit::Choice(row, "Female", GenderDisplay::kFemale, false, &group);
   female.GetObject().Transform().Place({1, 0}, {0, 0}, {310, 88});
   return row.AddComponent<GenderDisplay>();
 }

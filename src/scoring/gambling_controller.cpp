@@ -1,5 +1,6 @@
 #include "scoring/gambling_controller.h"
 
+#include "core/account_session.h"
 #include "core/game_manager.h"
 #include "online/gambling_uploader.h"
 #include "core/web_service.h"
@@ -99,8 +100,8 @@ void GamblingController::FinishGame() {
   GameManager& core = GameManager::Instance();
   core.LogEventGA(kAnalyticsCategory, "Concluiu", DisplayName());
   UpdateVictoryController(*_gameData, *_gambling);
-  KeepFinishedGame(*_gambling, core.InitialValue(), _gameData->VictoryByLowest(), IsSignedIn());
-  if (IsSignedIn()) UploadGambling(_gambling->ToString());
+  KeepFinishedGame(*_gambling, core.InitialValue(), _gameData->VictoryByLowest(), AccountSession::IsSignedIn());
+  if (AccountSession::IsSignedIn()) UploadGambling(_gambling->ToString());
   core.DeleteState();
   GetEngine().LoadScreen("Trophy");
 }

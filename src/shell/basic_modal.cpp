@@ -30,6 +30,11 @@ void BasicModal::Show(const std::string& title, const std::string& description) 
   Show();
 }
 
+void BasicModal::ShowNotice(const std::string& title, const std::string& description) {
+  Show(title, description);
+  SetOnConfirm(nullptr);
+}
+
 void BasicModal::ShowEmptyField(const std::string& fieldName) {
   SetTitle("Campo obrigatório");
   SetDescription("Por favor, preencha o campo <color=black><b>" + fieldName + "</b></color>.");

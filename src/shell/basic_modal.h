@@ -33,6 +33,8 @@ class BasicModal : public platform::Component {
   void Show();
   void Show(const std::string& description);
   void Show(const std::string& title, const std::string& description);
+  // A message that only closes: OnConfirm is cleared.
+  void ShowNotice(const std::string& title, const std::string& description);
   void ShowEmptyField(const std::string& fieldName);
   void Confirm();
   void Cancel();

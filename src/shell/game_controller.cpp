@@ -1,8 +1,8 @@
 #include "shell/game_controller.h"
 
+#include "core/account_session.h"
 #include "core/app_config.h"
 #include "core/game_manager.h"
-#include "platform/data/settings.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/object.h"
 #include "platform/services/social_client.h"
@@ -99,7 +99,7 @@ void GameController::CreateAccount() {
 void GameController::UpdateAccount() { GetEngine().LoadScreen("User"); }
 
 void GameController::ExitAccount() {
-  Settings::DeleteAll();
+  AccountSession::SignOut();
   if (_loginController) _loginController->UpdateInfo();
 }
 

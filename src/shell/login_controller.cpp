@@ -1,37 +1,53 @@
 #include "shell/login_controller.h"
 
+#include "core/account_session.h"
 #include "core/web_service.h"
 #include "platform/core/log.h"
 #include "platform/data/json_value.h"
-#include "platform/data/settings.h"
 #include "platform/scene/object.h"
+#include "shell/basic_modal.h"
 #include "shell/game_controller.h"
 
 namespace Vessora::Tallykeep::V2 {
 
 using namespace platform;
 
+namespace {
+// Across task bars, for this run.
+bool unreachableTold = false;
+}  // namespace
 
 void LoginController::Awake() { _taskBarController = GetObject().GetComponent<GameController>(); }
 
 void LoginController::Start() {
-  if (!Settings::HasKey(kUserTokenKey)) return;
+  if (!AccountSession::IsSignedIn()) return;
   UpdateInfo();
   StartRoutine(RequestProfile());
 }
 
 void LoginController::UpdateInfo() {
-  if (!Settings::HasKey("Name")) {
+  auto name = AccountSession::Profile().name;
+  if (!name) {
     _taskBarController->SetIsLogged(false);
     return;
   }
-  _taskBarController->SetName(Settings::GetString("Name"));
+  _taskBarController->SetName(*name);
   _taskBarController->SetIsLogged(true);
 }
 
 Routine LoginController::RequestProfile() {
-  return RunServiceRequest({"GET", ProfileResource, "", Settings::HasKey(kUserTokenKey)},
-                           {.succeeded = [this](const std::string& body) { HandleProfileReply(body); }});
+  return RunServiceRequest({"GET", ProfileResource, "", AccountSession::IsSignedIn()},
+                           {.succeeded =
+                                [this](const std::string& body) {
+                                  unreachableTold = false;
+                                  HandleProfileReply(body);
+                                },
+                            .unreachable =
+                                [this] {
+                                  if (unreachableTold) return;
+                                  unreachableTold = true;
+                                  _notice->ShowNotice(kServiceUnreachableTitle, kServiceUnreachableText);
+                                }});
 }
 
 void LoginController::HandleProfileReply(const std::string& text) {
@@ -40,10 +56,10 @@ void LoginController::HandleProfileReply(const std::string& text) {
   if (!reply || !reply->IsObject()) return;
   auto user = reply->Get("user");
   if (!user || !user->IsObject()) return;
-  for (auto [key, stored] : {std::pair{"name", "Name"}, {"email", "Email"}, {"gender", "Gender"}}) {
-    std::optional<std::string> value = user->GetString(key);
-    Settings::SetString(stored, value ? std::optional<std::string_view>(*value) : std::nullopt);
-  }
+  // A key the reply lacks is stored as empty text.
+  AccountSession::StoreProfile({.name = user->GetString("name").value_or(""),
+                                .email = user->GetString("email").value_or(""),
+                                .gender = user->GetString("gender").value_or("")});
   UpdateInfo();
 }
 

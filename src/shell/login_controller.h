@@ -4,6 +4,10 @@
 //
 //   GET <VessoraRequestUrl>/profile.json, "UserToken" header when one is stored;
 //   a reply below 202 stores "Name", "Email" and "Gender" from its "user" object.
+//
+// A service that cannot be reached or answered (transport failure, server error) is told in
+// the task bar's notice once per run, until a fetch succeeds again: the fetch runs on every
+// screen, and the user is told once.
 #include <string>
 
 #include "platform/routine/routine.h"
@@ -11,11 +15,14 @@
 
 namespace Vessora::Tallykeep::V2 {
 
+class BasicModal;
 class GameController;
 
 class LoginController : public platform::Component {
  public:
   static constexpr const char* ProfileResource = "/profile.json";
+
+  explicit LoginController(BasicModal* notice) : _notice(notice) {}
 
   // Signed-in header with the greeting when a "Name" is stored, signed-out header otherwise.
   void UpdateInfo();
@@ -29,6 +36,7 @@ class LoginController : public platform::Component {
   platform::Routine RequestProfile();
 
   GameController* _taskBarController = nullptr;
+  BasicModal* _notice;
 };
 
 }  // namespace Vessora::Tallykeep::V2

@@ -10,6 +10,7 @@
 #include "platform/ui/layout_group.h"
 #include "shell/design_kit.h"
 #include "shell/game_controller.h"
+#include "shell/basic_modal.h"
 #include "shell/login_controller.h"
 
 namespace Vessora::Tallykeep::V2 {
@@ -180,7 +181,7 @@ Object& MakeTaskBar(Object& root) {
   TaskBarParts parts{&title, &back, &help, logged.header, &unlogged, logged.name, logged.portrait, &sidebar,
                      &dimmerCatcher};
   taskBar.AddComponent<GameController>(parts, AppShareContent());
-  taskBar.AddComponent<LoginController>();
+  taskBar.AddComponent<LoginController>(&MakeBasicModal(taskBar, "ServiceNotice", "OK", ""));
   return taskBar;
 }
 

@@ -1,6 +1,8 @@
 #include <atomic>
+#include <filesystem>
 #include <thread>
 
+#include "core/app_config.h"
 #include "online_fixture.h"
 #include "platform/core/log.h"
 #include "platform/data/settings.h"
@@ -24,6 +26,7 @@ class OnlineAuthenticateTest : public OnlineTest {
     server.Server().Post("/authenticate.json", [this](const httplib::Request&, httplib::Response& res) {
       for (int i = 0; i < 500 && hold; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
       std::lock_guard lock(replyMutex);
+      res.status = status;
       res.set_content(reply, "application/json");
     });
   }
@@ -48,6 +51,7 @@ class OnlineAuthenticateTest : public OnlineTest {
   std::string reply;
   // While set, the service holds its reply back (for a few seconds at most).
   std::atomic<bool> hold{false};
+  std::atomic<int> status{200};
 };
 
 }  // namespace
@@ -133,5 +137,95 @@ TEST_F(OnlineAuthenticateTest, AReplyWithoutATokenTextShowsItsMessageAndStoresNo
     // The form takes input again, with its texts kept for another try.
     Type("Password", "!");
     EXPECT_EQ(app.engine().FindByName("Password")->GetComponent<platform::TextField>()->Text(), "errada!");
+  }
+}
+
+TEST_F(OnlineAuthenticateTest, AServiceThatCannotAnswerIsToldInTheDialogAndTheTypedTextStays) {
+  const std::string unreachable = "Não foi possível falar com o serviço. Verifique a conexão e tente de novo.";
+  struct Case {
+    int status;
+    std::string body, title, text;
+  };
+  const Case cases[] = {
+      {500, "erro interno", "Atenção", unreachable},
+      {503, R"({"message":"Em manutenção"})", "Atenção", unreachable},
+      {429, R"({"message":"Muitas tentativas. Tente de novo em 30 segundos."})", "Autenticação",
+       "Muitas tentativas. Tente de novo em 30 segundos."},
+      {401, R"({"message":"Sessão expirada."})", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.status);
+    status = c.status;
+    SetReply(c.body);
+    Fill("ana@example.com", "segredo");
+    platform::LogCapture log;
+    Tap("ENTRAR");
+    ASSERT_TRUE(RunUntil([&] { return log.ContainsError(c.body); }));
+    app.driver.Wait(0.3);
+    EXPECT_EQ(app.driver.LabelShows(c.title.empty() ? "Autenticação" : c.title), !c.title.empty());
+    if (!c.title.empty()) {
+      EXPECT_EQ(Alert().Title(), c.title);
+      EXPECT_EQ(Alert().Description(), c.text);
+      Tap("OK");
+      app.driver.Wait(0.3);
+    }
+    EXPECT_EQ(app.engine().CurrentScreenName(), "Authenticate");
+    EXPECT_FALSE(platform::Settings::HasKey(kUserTokenKey));
+    Type("Password", "!");
+    EXPECT_EQ(app.engine().FindByName("Email")->GetComponent<platform::TextField>()->Text(), "ana@example.com");
+    EXPECT_EQ(app.engine().FindByName("Password")->GetComponent<platform::TextField>()->Text(), "segredo!");
+  }
+}
+
+TEST(OnlineAuthenticateUnreachable, NoServiceAtTheAddressIsToldInTheDialog) {
+  test_support::TestApp app;
+  AppConfig::Override("VessoraRequestUrl", "http://127.0.0.1:1");
+  AppConfig::Override("AnalyticsCollectUrl", "");
+  RegisterOnlineScreens(app.engine().Screens());
+  StartAppCore(app.engine());
+  app.engine().LoadScreenNow("Authenticate");
+  app.backend.Frames(2);
+  ASSERT_TRUE(app.driver.Type("Email", "ana@example.com").ok);
+  ASSERT_TRUE(app.driver.Type("Password", "segredo").ok);
+  ASSERT_TRUE(app.driver.Tap("ENTRAR").ok);
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!app.driver.LabelShows("Atenção") && std::chrono::steady_clock::now() < deadline) {
+    platform::HttpClient::Shared().Poll(5);
+    app.backend.Frame();
+  }
+  auto& alert = *app.engine().FindByName("AlertModal")->GetComponent<BasicModal>();
+  EXPECT_EQ(alert.Description(), "Não foi possível falar com o serviço. Verifique a conexão e tente de novo.");
+  EXPECT_EQ(app.engine().FindByName("Email")->GetComponent<platform::TextField>()->Text(), "ana@example.com");
+}
+
+TEST_F(OnlineAuthenticateTest, ATokenThatCannotTravelAsAHeaderOrBeStoredIsAFailedSignIn) {
+  struct Case {
+    std::string token;
+    bool unwritable = false;
+  };
+  // JSON escapes, so the reply itself is valid JSON.
+  const Case cases[] = {{R"(abc\r\nX-Outro: 1)"}, {R"(abc\n)"}, {R"(\u0000abc)"}, {R"(\tabc)"}, {"abc "}, {""},
+                        {R"(abc\u007f)"}, {kToken, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.token);
+    SetReply(R"({"message":"ok","user_token":")" + c.token + R"("})");
+    Fill("ana@example.com", "segredo");
+    auto store = app.DataDir() / "settings.json";
+    if (c.unwritable) {
+      std::filesystem::remove(store);
+      std::filesystem::create_directory(store);  // the store can be neither read nor replaced
+    }
+    platform::LogCapture log;
+    Tap("ENTRAR");
+    ASSERT_TRUE(RunUntil([&] { return log.Contains("Authenticate Response: "); }));
+    app.driver.Wait(0.3);
+    EXPECT_FALSE(app.driver.LabelShows("Bem vindo!"));
+    EXPECT_EQ(Alert().Title(), "Autenticação");
+    EXPECT_EQ(Alert().Description(), "Não foi possível concluir o login neste aparelho. Tente de novo.");
+    EXPECT_FALSE(platform::Settings::HasKey(kUserTokenKey));
+    Tap("OK");
+    app.driver.Wait(0.3);
+    EXPECT_EQ(app.engine().CurrentScreenName(), "Authenticate");
+    if (c.unwritable) std::filesystem::remove(store);
   }
 }

@@ -1,3 +1,5 @@
+#include <mutex>
+
 #include "online/gender_display.h"
 #include "online_fixture.h"
 #include "platform/core/log.h"
@@ -54,7 +56,7 @@ TEST_F(OnlineSignUpTest, AFacebookProfileFillsTheFormAndLocksTheEmail) {
 
 TEST_F(OnlineSignUpTest, AProfileWithoutAnEmailKeepsTheStoredOneAndAGenderWithoutALabelSelectsNone) {
   AppConfig::Override("FacebookAccessToken", "EAAB");
-  ServeProfile(R"({"name":"Bia","gender":"female","email":12})");
+  ServeProfile(R"({"name":"Bia","gender":"custom","email":12})");
   Settings::SetString("Email", "antigo@example.com");
   Open("SignUp");
   Tap("Facebook");
@@ -62,8 +64,31 @@ TEST_F(OnlineSignUpTest, AProfileWithoutAnEmailKeepsTheStoredOneAndAGenderWithou
   app.backend.Frames(2);
   EXPECT_EQ(Field("Email").Text(), "antigo@example.com");
   EXPECT_FALSE(Field("Email").Interactable());
-  EXPECT_EQ(Settings::GetString("Gender"), "FEMALE");
+  EXPECT_EQ(Settings::GetString("Gender"), "CUSTOM");
   EXPECT_EQ(app.engine().FindByName("Gender")->GetComponent<GenderDisplay>()->GenderSelected(), "");
+}
+
+TEST_F(OnlineSignUpTest, TheSocialGendersSelectTheirToggles) {
+  AppConfig::Override("FacebookAccessToken", "EAAB");
+  std::mutex mutex;
+  std::string gender;
+  server.Server().Get("/me", [&](const httplib::Request&, httplib::Response& res) {
+    std::lock_guard lock(mutex);
+    res.set_content(R"({"name":"Bia","gender":")" + gender + "\"}", "application/json");
+  });
+  for (auto [social, toggle] : {std::pair{"male", "MASCULINO"}, {"female", "FEMININO"}, {"Female", "FEMININO"}}) {
+    SCOPED_TRACE(social);
+    {
+      std::lock_guard lock(mutex);
+      gender = social;
+    }
+    Open("SignUp");
+    Tap("Facebook");
+    ASSERT_TRUE(RunUntil([&] { return app.engine().CurrentScreenName() == "User"; }));
+    app.backend.Frames(2);
+    EXPECT_EQ(Settings::GetString("Gender"), toggle);
+    EXPECT_EQ(app.engine().FindByName("Gender")->GetComponent<GenderDisplay>()->GenderSelected(), toggle);
+  }
 }
 
 TEST_F(OnlineSignUpTest, AFailedFacebookLoginLogsAndStays) {

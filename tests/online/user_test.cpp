@@ -26,7 +26,7 @@ class OnlineUserTest : public OnlineTest {
     for (const char* path : {"/create-user.json", "/update-user.json"})
       server.Server().Post(path, [this](const httplib::Request&, httplib::Response& res) {
         std::lock_guard lock(replyMutex);
-        res.status = 201;
+        res.status = status;
         res.set_content(reply, "application/json");
       });
   }
@@ -54,6 +54,7 @@ class OnlineUserTest : public OnlineTest {
 
   std::mutex replyMutex;
   std::string reply = R"({"message":"Cadastro realizado com sucesso."})";
+  int status = 201;
 };
 
 }  // namespace
@@ -230,4 +231,42 @@ TEST(OnlineGenderDisplay, ReadsTheLastToggleOnAndWritesByExactLabel) {
   EXPECT_FALSE(toggle("MASCULINO")->IsOn());
   display.SetGenderSelected("feminino");
   EXPECT_EQ(display.GenderSelected(), "");
+}
+
+TEST_F(OnlineUserTest, AServiceThatCannotAnswerOrATokenThatCannotBeKeptIsToldAndNobodyIsGreeted) {
+  struct Case {
+    int status;
+    std::string body, title, text;
+  };
+  const Case cases[] = {
+      {500, "erro interno", "Atenção", "Não foi possível falar com o serviço. Verifique a conexão e tente de novo."},
+      {429, R"({"message":"Aguarde um pouco."})", "Cadastro", "Aguarde um pouco."},
+      {201, R"({"message":"ok","user_token":"a\r\nb"})", "Cadastro",
+       "Sua conta foi salva, mas não foi possível concluir o login neste aparelho. Entre com seu e-mail e senha."},
+  };
+  Open("User");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.body);
+    {
+      std::lock_guard lock(replyMutex);
+      status = c.status;
+      reply = c.body;
+    }
+    app.engine().LoadScreen("User");
+    app.backend.Frames(2);
+    Fill("Ana", "ana@example.com", "segredo", "segredo");
+    platform::LogCapture log;
+    Tap("Submit");
+    ASSERT_TRUE(RunUntil([&] { return log.ContainsError(c.body) || log.Contains("Response: "); }));
+    app.driver.Wait(0.3);
+    EXPECT_FALSE(app.driver.LabelShows("Bem vindo!"));
+    EXPECT_EQ(Alert().Title(), c.title);
+    EXPECT_EQ(Alert().Description(), c.text);
+    EXPECT_FALSE(Settings::HasKey(kUserTokenKey));
+    Tap("OK");
+    app.driver.Wait(0.3);
+    EXPECT_EQ(app.engine().CurrentScreenName(), "User");
+    EXPECT_EQ(Field("Name").Text(), "Ana");
+    EXPECT_EQ(Field("PasswordConfirm").Text(), "segredo");
+  }
 }

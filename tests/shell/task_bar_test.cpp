@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include "core/app_core.h"
 #include "core/app_config.h"
 #include "platform/core/log.h"
 #include "platform/data/settings.h"
+#include "platform/net/http_client.h"
 #include "platform/net/url_escape.h"
+#include "shell/basic_modal.h"
 #include "shell_test_support.h"
 #include "support/local_http_server.h"
 
@@ -252,3 +256,42 @@ TEST_F(ShellTaskBarTest, ANetworkFailureIsAnErrorLineAndTheHeaderStays) {
 }
 
 }  // namespace
+
+TEST(ShellTaskBarProfile, AServiceThatCannotAnswerIsToldOnceUntilAFetchSucceeds) {
+  std::atomic<int> status{200};
+  test_support::LocalHttpServer profile;
+  profile.Server().Get("/profile.json", [&status](const httplib::Request&, httplib::Response& res) {
+    res.status = status;
+    res.set_content(R"({"user":{"name":"Ana"}})", "application/json");
+  });
+  test_support::TestApp app;
+  int underTaps = 0;
+  RegisterBarScreen(app, underTaps);
+  AppConfig::Override("VessoraRequestUrl", profile.Url());
+  Settings::SetString("UserToken", "t0k");
+  StartAppCore(app.engine());
+  auto noticeShown = [&] {
+    auto* notice = app.engine().FindByName("ServiceNotice");
+    return notice && notice->GetComponent<PanelGroup>()->BlocksInput();
+  };
+  // Each step loads the screen anew (a new task bar) and waits for its profile reply.
+  struct Step {
+    int status;
+    bool told;
+  } steps[] = {{200, false}, {500, true}, {503, false}, {200, false}, {502, true}};
+  size_t replies = 0;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.status);
+    status = step.status;
+    app.engine().LoadScreenNow("Bar");
+    ASSERT_TRUE(RunUntil(app, [&] { return profile.Received().size() > replies && !HttpClient::Shared().Busy(); }));
+    ++replies;
+    app.backend.Frames(12);
+    EXPECT_EQ(noticeShown(), step.told);
+    if (step.told) {
+      auto& notice = *app.engine().FindByName("ServiceNotice")->GetComponent<BasicModal>();
+      EXPECT_EQ(notice.Title(), "Atenção");
+      EXPECT_EQ(notice.Description(), "Não foi possível falar com o serviço. Verifique a conexão e tente de novo.");
+    }
+  }
+}
