@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Tallykeep builds, tests and runs with (Debian 12).
-# Only what is missing is installed; needs root or sudo for that.
+# Only what is missing is installed (listed first); needs root or sudo for that. While another
+# program holds the package manager's lock (an automatic update, say), it waits, up to
+# TK_APT_LOCK_WAIT seconds (default 600), then stops with a message.
 #   scripts/install-deps.sh            # build, run and test
 #   scripts/install-deps.sh fuzz       # also clang and its sanitizer runtimes
 #   scripts/install-deps.sh bench      # also the benchmark tools
@@ -13,6 +15,7 @@ packages=(
   libsqlite3-dev libpq-dev postgresql libsodium-dev libcpp-httplib-dev libssl-dev zlib1g-dev libbrotli-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
+  appstream desktop-file-utils
 )
 for extra in "$@"; do
   case $extra in
@@ -28,8 +31,38 @@ for p in "${packages[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-echo "Installing: ${missing[*]}"
+echo "install-deps: installing ${#missing[@]} Debian packages: ${missing[*]}"
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
-$sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+lock_wait=${TK_APT_LOCK_WAIT:-600}
+deadline=$((SECONDS + lock_wait))
+
+# Runs apt-get; while the package manager is locked by another program, waits and tries again.
+apt_get() {
+  local out waited=0
+  out=$(mktemp)
+  while true; do
+    if DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=5 "$@" 2>"$out"; then
+      rm -f "$out"
+      return 0
+    fi
+    if ! grep -qiE 'could not get lock|unable to acquire|unable to lock' "$out"; then
+      cat "$out" >&2
+      rm -f "$out"
+      return 1
+    fi
+    if [ $SECONDS -ge $deadline ]; then
+      echo "install-deps: the package manager is still busy after ${lock_wait} s (another program holds its lock)." >&2
+      echo "install-deps: let it finish, then run this again; TK_APT_LOCK_WAIT=SECONDS waits longer." >&2
+      rm -f "$out"
+      return 1
+    fi
+    [ $waited = 0 ] && echo "install-deps: another program is using the package manager; waiting for it (up to ${lock_wait} s)..."
+    waited=1
+    sleep 3
+  done
+}
+
+apt_get update -qq
+apt_get install -y -qq --no-install-recommends "${missing[@]}"
+echo "install-deps: done"

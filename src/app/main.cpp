@@ -115,6 +115,7 @@ int main(int argc, char** argv) {
     std::cerr << "tallykeep: no display; run with --headless and a --script\n";
     return 3;
   }
+  host.SetIcon("pictures/logo.svg");
   tk::StartApp(host.GetEngine());
   if (line->script) return RunScriptFile(host, *line->script);
   host.Run();

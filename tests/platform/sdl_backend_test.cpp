@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
 
 #include <cstdlib>
 
@@ -9,6 +12,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
+#include "platform/ui/picture.h"
 #include "support/test_app.h"
 #include "support/virtual_display.h"
 
@@ -55,6 +59,47 @@ TEST(SdlBackend, DrawsTheScreenInARealWindowAndTakesClicks) {
     ASSERT_NE(shot, nullptr);
     EXPECT_EQ(shot->w, 360);
     SDL_FreeSurface(shot);
+  }
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+}
+
+namespace {
+
+// The width and height at the start of the window's _NET_WM_ICON, the icon a desktop shows.
+std::pair<long, long> WindowManagerIconSize(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return {0, 0};
+  Display* x = info.info.x11.display;
+  Atom type;
+  int format;
+  unsigned long count = 0, left = 0;
+  unsigned char* data = nullptr;
+  XGetWindowProperty(x, info.info.x11.window, XInternAtom(x, "_NET_WM_ICON", False), 0, 2, False, XA_CARDINAL,
+                     &type, &format, &count, &left, &data);
+  std::pair<long, long> size{0, 0};
+  if (data && count == 2) size = {reinterpret_cast<long*>(data)[0], reinterpret_cast<long*>(data)[1]};
+  if (data) XFree(data);
+  return size;
+}
+
+}  // namespace
+
+TEST(SdlBackend, TheWindowShowsTheAppsIcon) {
+  test_support::VirtualDisplay display;
+  if (!display.Available()) GTEST_SKIP() << "Xvfb is not installed";
+  setenv("DISPLAY", display.Name().c_str(), 1);
+  setenv("SDL_VIDEODRIVER", "x11", 1);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  test_support::TestApp settings;
+  {
+    SdlBackend window;
+    ASSERT_TRUE(window.Open("Tallykeep test", 360, 640));
+    EXPECT_EQ(WindowManagerIconSize(SDL_GetWindowFromID(1)), std::pair(0L, 0L));
+    window.SetIcon("pictures/logo.svg");
+    EXPECT_EQ(WindowManagerIconSize(SDL_GetWindowFromID(1)),
+              std::pair(long(Picture::kSvgRasterSize), long(Picture::kSvgRasterSize)));
   }
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   setenv("SDL_VIDEODRIVER", "offscreen", 1);

@@ -21,8 +21,6 @@ struct HeadlessBackend::Offscreen {
 };
 
 HeadlessBackend::HeadlessBackend() : engine_(std::make_unique<Engine>(device_)) {
-  // Screenshots need SDL's video but never a display.
-  SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
   if (!Clock::IsFake()) Clock::UseFake(Clock::NowLocal());
 }
 
@@ -42,7 +40,11 @@ void HeadlessBackend::Frames(int count) {
 
 bool HeadlessBackend::Screenshot(const std::string& path) {
   if (!offscreen_) {
-    if (!SDL_WasInit(SDL_INIT_VIDEO)) SDL_InitSubSystem(SDL_INIT_VIDEO);
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+      // Screenshots need SDL's video but never a display.
+      SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
+      SDL_InitSubSystem(SDL_INIT_VIDEO);
+    }
     auto off = std::make_unique<Offscreen>();
     off->surface = SDL_CreateRGBSurfaceWithFormat(0, int(kDesignWidth), int(kDesignHeight), 32, SDL_PIXELFORMAT_RGBA32);
     if (off->surface) off->sdl = SDL_CreateSoftwareRenderer(off->surface);

@@ -2,7 +2,7 @@
 // The engine with no window: fixed frame steps of 1/60 s, the fake clock moved by each step,
 // the device calls recorded, and PNG screenshots rendered by SDL's software renderer on an
 // offscreen surface of the design size (SDL's offscreen video driver, chosen by the
-// constructor, so no display is needed). Tests and automation scripts run on it.
+// first screenshot, so no display is needed). Tests and automation scripts run on it.
 #include <memory>
 #include <string>
 

@@ -13,6 +13,7 @@
 #include "platform/render/renderer.h"
 #include "platform/time/clock.h"
 #include "platform/ui/input_router.h"
+#include "platform/ui/picture.h"
 
 namespace platform {
 
@@ -87,6 +88,11 @@ bool SdlBackend::Open(const std::string& title, int width, int height) {
   lastCounter_ = SDL_GetPerformanceCounter();
   MarkDirty();
   return true;
+}
+
+void SdlBackend::SetIcon(const std::string& pictureAsset) {
+  // SDL copies the pixels, so the picture may go.
+  if (auto icon = Picture::FromAsset(pictureAsset)) SDL_SetWindowIcon(window_, icon->Surface());
 }
 
 void SdlBackend::HandleEvents() {

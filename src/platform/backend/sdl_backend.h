@@ -44,6 +44,8 @@ class SdlBackend : public Host {
   SdlBackend();
   ~SdlBackend() override;
   bool Open(const std::string& title, int width, int height);
+  // The window's icon, from a picture asset; an error line when it cannot be read.
+  void SetIcon(const std::string& pictureAsset);
 
   Engine& GetEngine() override { return *engine_; }
   void Frame() override;
