@@ -2,9 +2,9 @@
 
 #include "core/account_session.h"
 #include "core/game_manager.h"
-#include "online/gambling_uploader.h"
 #include "core/web_service.h"
 #include "history/history_store.h"
+#include "history/upload_outbox.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/object.h"
 #include "platform/tween/tween.h"
@@ -101,7 +101,7 @@ void GamblingController::FinishGame() {
   core.LogEventGA(kAnalyticsCategory, "Concluiu", DisplayName());
   UpdateVictoryController(*_gameData, *_gambling);
   KeepFinishedGame(*_gambling, core.InitialValue(), _gameData->VictoryByLowest(), AccountSession::IsSignedIn());
-  if (AccountSession::IsSignedIn()) UploadGambling(_gambling->ToString());
+  UploadOutbox::SendSoon();
   core.DeleteState();
   GetEngine().LoadScreen("Trophy");
 }

@@ -3,11 +3,13 @@
 #include "core/account_session.h"
 #include "core/app_config.h"
 #include "core/game_manager.h"
+#include "history/history_store.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/object.h"
 #include "platform/services/social_client.h"
 #include "platform/tween/tween.h"
 #include "shell/login_controller.h"
+#include "shell/upload_status_display.h"
 
 namespace Vessora::Tallykeep::V2 {
 
@@ -99,8 +101,11 @@ void GameController::CreateAccount() {
 void GameController::UpdateAccount() { GetEngine().LoadScreen("User"); }
 
 void GameController::ExitAccount() {
+  // Games queued for this account wait for whoever signs in next to choose to send them.
+  if (HistoryStore* store = HistoryStore::Shared()) store->UnqueueWaiting();
   AccountSession::SignOut();
   if (_loginController) _loginController->UpdateInfo();
+  if (auto* status = GetObject().GetComponent<UploadStatusDisplay>()) status->Refresh();
 }
 
 void GameController::ShowProfile() {
@@ -111,6 +116,14 @@ void GameController::ShowProfile() {
 void GameController::ShowAbout() {
   LogMenuClick("Sobre o Tallykeep");
   GetEngine().LoadScreen("About");
+}
+
+void GameController::ShowHistory() { GetEngine().LoadScreen("History"); }
+
+void GameController::ShowStatistics() { GetEngine().LoadScreen("Statistics"); }
+
+void GameController::SendKeptGames() {
+  if (auto* status = GetObject().GetComponent<UploadStatusDisplay>()) status->SendKeptGames();
 }
 
 void GameController::PlayZelvarin() {

@@ -79,6 +79,10 @@ class GameController : public platform::Component, public TaskBar {
   void ExitAccount();
   void ShowProfile();
   void ShowAbout();
+  void ShowHistory();
+  void ShowStatistics();
+  // The sidebar's "Enviar N partidas".
+  void SendKeptGames();
   void PlayZelvarin();
   void ShareApp();
   void PlayFernhollow();

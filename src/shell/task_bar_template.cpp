@@ -12,6 +12,7 @@
 #include "shell/game_controller.h"
 #include "shell/basic_modal.h"
 #include "shell/login_controller.h"
+#include "shell/upload_status_display.h"
 
 namespace Vessora::Tallykeep::V2 {
 
@@ -34,7 +35,7 @@ void Bind(Button& button, Handler handler) {
 }
 
 // One sidebar row: a caption on the left and a thin line beneath it.
-void AddMenuEntry(Object& parent, const MenuEntry& entry, float top) {
+Object& AddMenuEntry(Object& parent, const MenuEntry& entry, float top) {
   Object& row = parent.AddChild(entry.caption);
   row.Transform().StretchWidth(0, top, kEntryHeight);
   row.AddComponent<Image>(kit::kPaper).SetCatchesTaps(true);
@@ -47,6 +48,7 @@ void AddMenuEntry(Object& parent, const MenuEntry& entry, float top) {
   line.Transform().StretchWidth(1, -2, 2, 24);
   line.AddComponent<Image>(kit::kLine);
   Bind(row.AddComponent<Button>(), entry.handler);
+  return row;
 }
 
 void AddMenuEntries(Object& parent, const std::vector<MenuEntry>& entries, float top) {
@@ -167,10 +169,15 @@ Object& MakeTaskBar(Object& root) {
   entries.AddComponent<LayoutGroup>(LayoutGroup::Axis::Vertical);
   Object& unlogged = BuildUnloggedHeader(entries);
   LoggedHeader logged = BuildLoggedHeader(entries);
+  Object& uploadStatus = AddMenuEntry(entries, {"UploadStatus", &GameController::SendKeptGames}, 0);
+  uploadStatus.Transform().SetSizeDelta({0, kEntryHeight});
+  uploadStatus.SetActive(false);
   Object& common = entries.AddChild("Common");
-  common.Transform().SetSizeDelta({0, 6 * kEntryHeight});
+  common.Transform().SetSizeDelta({0, 8 * kEntryHeight});
   AddMenuEntries(common,
-                 {{"Sobre o Tallykeep", &GameController::ShowAbout},
+                 {{"Minhas partidas", &GameController::ShowHistory},
+                  {"Estatísticas", &GameController::ShowStatistics},
+                  {"Sobre o Tallykeep", &GameController::ShowAbout},
                   {"Jogue com Zelvarin", &GameController::PlayZelvarin},
                   {"Compartilhar App", &GameController::ShareApp},
                   {"App Fernhollow", &GameController::PlayFernhollow},
@@ -182,6 +189,7 @@ Object& MakeTaskBar(Object& root) {
                      &dimmerCatcher};
   taskBar.AddComponent<GameController>(parts, AppShareContent());
   taskBar.AddComponent<LoginController>(&MakeBasicModal(taskBar, "ServiceNotice", "OK", ""));
+  taskBar.AddComponent<UploadStatusDisplay>(&uploadStatus, uploadStatus.FindChild("Caption")->GetComponent<Label>());
   return taskBar;
 }
 

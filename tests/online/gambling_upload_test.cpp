@@ -1,12 +1,11 @@
-#include "online/gambling_uploader.h"
+#include "history/upload_outbox.h"
 
-#include "core/app_core.h"
 #include "core/web_service.h"
+#include "history/history_store.h"
 #include "online_fixture.h"
 #include "platform/core/log.h"
 #include "platform/data/settings.h"
-#include "platform/scene/engine.h"
-#include "platform/ui/button.h"
+#include "platform/time/clock.h"
 
 using namespace Vessora::Tallykeep::V2;
 using online_test::OnlineTest;
@@ -19,61 +18,55 @@ const std::string kRecord =
 
 class OnlineUploadTest : public OnlineTest {
  protected:
-  // A play screen stand-in whose "Fim" button uploads and leaves in the same step.
   OnlineUploadTest() {
-    app.Register("Play", [](platform::Object& root) {
-      root.AddChild("Fim").AddComponent<platform::Button>().OnClick([] {
-        UploadGambling(kRecord);
-        platform::Engine::Current().LoadScreen("Trophy");
-      });
-    });
-    app.Register("Trophy", [](platform::Object&) {});
     platform::Settings::SetString(kUserTokenKey, "tok-ú");
+    Open("Authenticate");
   }
-  void Finish() {
-    StartAppCore(app.engine());
-    app.engine().LoadScreenNow("Play");
-    app.backend.Frame();
-    app.engine().FindByName("Fim")->GetComponent<platform::Button>()->Click();
+  // A finished game waiting in the history, and the outbox running.
+  StoredGame Queue() {
+    FinishedGame game;
+    game.game = "truco";
+    game.record = kRecord;
+    game.upload = UploadState::Waiting;
+    HistoryStore& store = *HistoryStore::Shared();
+    StoredGame stored = store.Find(store.Add(game).value()).value();
+    StartUploadOutbox(app.engine());
+    UploadOutbox::SendSoon();
+    return stored;
   }
+  UploadState StateOf(const StoredGame& game) { return HistoryStore::Shared()->Find(game.id)->upload; }
 };
 
 }  // namespace
 
-TEST_F(OnlineUploadTest, IsSentAsJsonTextWithTheTokenAndLoggedAfterThePlayScreenHasGone) {
+TEST_F(OnlineUploadTest, IsSentAsJsonTextWithTheTokenAndItsClientIdAndLogged) {
   server.Server().Post("/gambling.json", [](const httplib::Request&, httplib::Response& res) {
     res.status = 201;
     res.set_content(R"({"message":"Jogo salvo.","id":"12"})", "application/json");
   });
   platform::LogCapture log;
-  Finish();
-  app.backend.Frame();
-  EXPECT_EQ(app.engine().CurrentScreenName(), "Trophy");
-  ASSERT_TRUE(RunUntil([&] { return log.Contains("Gambling Response: "); }));
+  StoredGame game = Queue();
+  ASSERT_TRUE(RunUntil([&] { return StateOf(game) == UploadState::Sent; }));
   EXPECT_TRUE(log.Contains(R"(Gambling Response: {"message":"Jogo salvo.","id":"12"})"));
   auto sent = ReceivedAt("/gambling.json");
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].body, kRecord);
   EXPECT_EQ(sent[0].headers.find("Content-Type")->second, "application/x-www-form-urlencoded");
   EXPECT_EQ(sent[0].headers.find("UserToken")->second, "tok-ú");
-  app.backend.Frames(2);
-  EXPECT_EQ(app.engine().FindByName("GamblingUpload"), nullptr);  // the upload's object is gone
+  EXPECT_EQ(sent[0].headers.find("Idempotency-Key")->second, game.clientId);
 }
 
-TEST_F(OnlineUploadTest, TwoUploadsAreIndependentAndAFailureIsOnlyAnErrorLine) {
+TEST_F(OnlineUploadTest, ARefusalIsAnErrorLineAndTheGameIsKeptButNotSentAgain) {
   server.Server().Post("/gambling.json", [](const httplib::Request&, httplib::Response& res) {
     res.status = 400;
     res.set_content(R"({"message":"Jogo inválido"})", "application/json");
   });
   platform::LogCapture log;
-  Finish();
-  app.backend.Frame();
-  Finish();
-  ASSERT_TRUE(RunUntil([&] { return ReceivedAt("/gambling.json").size() == 2; }));
-  ASSERT_TRUE(RunUntil([&] {
-    int errors = 0;
-    for (auto& line : log.Lines()) errors += line.level == platform::LogLevel::Error && line.text.find("Jogo inválido") != std::string::npos;
-    return errors == 2;
-  }));
+  StoredGame game = Queue();
+  ASSERT_TRUE(RunUntil([&] { return StateOf(game) == UploadState::Refused; }));
+  EXPECT_TRUE(log.Contains("Jogo inválido"));
+  platform::Clock::Advance(UploadOutbox::kLongestDelaySeconds + 1);
+  app.backend.Frames(10);
+  EXPECT_EQ(ReceivedAt("/gambling.json").size(), 1u);
   EXPECT_FALSE(log.Contains("Gambling Response: "));
 }

@@ -1,7 +1,6 @@
 #include "core/web_service.h"
 
 #include "core/app_core.h"
-#include "online/gambling_uploader.h"
 #include "online_fixture.h"
 #include "platform/core/log.h"
 #include "platform/data/settings.h"

@@ -11,7 +11,8 @@
 #include "core/app_core.h"
 #include "core/app_config.h"
 #include "core/web_service.h"
-#include "online/gambling_uploader.h"
+#include "history/history_store.h"
+#include "history/upload_outbox.h"
 #include "online/online_screens.h"
 #include "platform/core/log.h"
 #include "platform/data/files.h"
@@ -89,7 +90,12 @@ TEST_F(ReliabilitySecrets, NoPasswordOrTokenInAnyLogOrInTheClearInTheDatabase) {
   ASSERT_TRUE(RunUntil([&] { return Settings::GetString(V2::kUserTokenKey) != tokens[0]; })) << appLog.All();
   tokens.push_back(Settings::GetString(V2::kUserTokenKey));
 
-  V2::UploadGambling(kRecord);
+  V2::FinishedGame game;
+  game.game = "truco";
+  game.record = kRecord;
+  game.upload = V2::UploadState::Waiting;
+  ASSERT_TRUE(V2::HistoryStore::Shared()->Add(game));
+  V2::StartUploadOutbox(app.engine());
   ASSERT_TRUE(RunUntil([&] { return appLog.Contains("Gambling Response: "); })) << appLog.All();
   ASSERT_TRUE(appLog.Contains("Jogo salvo.")) << appLog.All();
 

@@ -2,6 +2,7 @@
 
 #include "core/app_config.h"
 #include "history/history_store.h"
+#include "history/upload_outbox.h"
 #include "platform/core/log.h"
 #include "platform/data/settings.h"
 #include "platform/net/http_client.h"
@@ -118,6 +119,7 @@ class ScoringUploadTest : public ScoringEndGameTest {
     savedBase_ = AppConfig::Get("VessoraRequestUrl");
     AppConfig::Override("VessoraRequestUrl", server.Url("/base"));
     ScoringEndGameTest::SetUp();
+    StartUploadOutbox(engine());
   }
   void TearDown() override { AppConfig::Override("VessoraRequestUrl", savedBase_); }
 
@@ -165,6 +167,8 @@ TEST_F(ScoringUploadTest, FinishingWhileSignedInUploadsTheRecordAndOpensTrophyAt
   EXPECT_EQ(received[0].headers.find("UserToken")->second, "t0k-123");
   EXPECT_TRUE(log.Contains("Gambling Response: {\"ok\":true}"));
   EXPECT_FALSE(std::filesystem::exists(platform::DataFolder::Path() / "GameState.dat"));
+  EXPECT_EQ(received[0].headers.find("Idempotency-Key")->second, HistoryStore::Shared()->All().at(0).clientId);
+  EXPECT_EQ(HistoryStore::Shared()->CountIn(UploadState::Sent), 1);
 }
 
 TEST_F(ScoringUploadTest, FinishingWhileSignedOutReportsTheEndAndSendsNothing) {

@@ -4,6 +4,7 @@
 
 #include "core/app_core.h"
 #include "core/app_config.h"
+#include "history/history_store.h"
 #include "platform/core/log.h"
 #include "platform/data/settings.h"
 #include "platform/net/http_client.h"
@@ -294,4 +295,31 @@ TEST(ShellTaskBarProfile, AServiceThatCannotAnswerIsToldOnceUntilAFetchSucceeds)
       EXPECT_EQ(notice.Description(), "Não foi possível falar com o serviço. Verifique a conexão e tente de novo.");
     }
   }
+}
+
+TEST_F(ShellTaskBarTest, GamesKeptWhileSignedOutAreOfferedAndShownWaitingUntilSignOut) {
+  FinishedGame kept;
+  kept.game = "truco";
+  kept.record = "{}";
+  ASSERT_TRUE(HistoryStore::Shared()->Add(kept));
+  ASSERT_TRUE(HistoryStore::Shared()->Add(kept));
+  Load();
+  OpenSidebar();
+  EXPECT_FALSE(app.driver.LabelShows("Enviar 2 partidas"));  // signed out: nothing to offer
+
+  Settings::SetString("UserToken", "t0k");
+  Settings::SetString("Name", "Ana");
+  Load();
+  OpenSidebar();
+  ASSERT_TRUE(app.driver.LabelShows("Enviar 2 partidas"));
+  ASSERT_TRUE(app.driver.Tap("Enviar 2 partidas").ok);
+  app.backend.Frame();
+  EXPECT_EQ(HistoryStore::Shared()->CountIn(UploadState::Waiting), 2);
+  EXPECT_TRUE(app.driver.LabelShows("2 partidas aguardando envio"));
+
+  ASSERT_TRUE(app.driver.Tap("Sair da conta").ok);
+  app.backend.Frames(2);
+  EXPECT_EQ(HistoryStore::Shared()->CountIn(UploadState::Waiting), 0);
+  EXPECT_EQ(HistoryStore::Shared()->CountIn(UploadState::LocalOnly), 2);
+  EXPECT_FALSE(app.driver.LabelShows("2 partidas aguardando envio"));
 }

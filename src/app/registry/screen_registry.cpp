@@ -1,6 +1,7 @@
 #include "app/registry/screen_registry.h"
 
 #include "core/app_core.h"
+#include "history/upload_outbox.h"
 #include "online/online_screens.h"
 #include "scoring/scoring_screens.h"
 #include "setup/setup_screens.h"
@@ -22,6 +23,7 @@ void RegisterScreens(platform::ScreenRegistry& registry) {
 void StartApp(platform::Engine& engine) {
   RegisterScreens(engine.Screens());
   StartAppCore(engine);
+  StartUploadOutbox(engine);
   engine.LoadScreenNow(kFirstScreen);
 }
 

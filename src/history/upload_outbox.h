@@ -1,0 +1,57 @@
+#pragma once
+// Sends the games waiting in the history to the web service, one at a time, oldest first,
+// for as long as the app runs.
+//
+//   StartUploadOutbox(engine);               // once at start, beside the app core
+//   KeepFinishedGame(...); UploadOutbox::SendSoon();   // a game was just queued
+//
+// Contract:
+// - Only while signed in. Each game goes as today's upload (POST <base>/gambling.json, the
+//   record's JSON text, the stored "UserToken") with "Idempotency-Key: <client id>", so a
+//   repeat after a lost reply stores nothing new on the service.
+// - A reply below 202 marks the game sent. A transport failure, a time-out, 408, 429 or a 5xx
+//   keeps it waiting, retried after a delay that doubles from kFirstDelaySeconds up to
+//   kLongestDelaySeconds. 401 returns it to the games kept only here (the next sign-in offers
+//   to send them); any other refusal marks it refused, kept here and not sent again.
+// - At start and when the app comes back to the foreground every waiting game is due at once;
+//   the queue is looked at every kLookEverySeconds while the app runs.
+#include <cstdint>
+
+#include "platform/net/http_client.h"
+#include "platform/scene/component.h"
+#include "platform/scene/engine.h"
+
+namespace Vessora::Tallykeep::V2 {
+
+class UploadOutbox : public platform::Component {
+ public:
+  static constexpr const char* kIdempotencyHeader = "Idempotency-Key";
+  static constexpr double kLookEverySeconds = 5;
+  static constexpr int64_t kFirstDelaySeconds = 15;
+  static constexpr int64_t kLongestDelaySeconds = 300;
+
+  // The running outbox, null before StartUploadOutbox.
+  static UploadOutbox* Instance();
+  // Looks at the queue on the next frame.
+  static void SendSoon();
+  // The wait after `attempts` failed attempts in a row (attempts >= 1).
+  static int64_t DelayAfter(int attempts);
+  bool Sending() const { return request_.Pending(); }
+
+  void Awake() override;
+  void Update(float dt) override;
+  void OnApplicationPause(bool paused) override;
+  const char* TypeName() const override { return "UploadOutbox"; }
+
+ private:
+  void SendNext();
+  void HandleReply(int64_t id, int attempts, const platform::HttpResponse& reply);
+
+  platform::RequestHandle request_;
+  double nextLook_ = 0;
+};
+
+// Makes the outbox on a root of its own, kept across screens; a second call changes nothing.
+void StartUploadOutbox(platform::Engine& engine);
+
+}  // namespace Vessora::Tallykeep::V2

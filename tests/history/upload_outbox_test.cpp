@@ -1,0 +1,160 @@
+// The outbox against the real service behind a proxy that fails, answers too late and loses
+// the service for a while: every game arrives, and none twice.
+#include "history/upload_outbox.h"
+
+#include <atomic>
+#include <chrono>
+#include <deque>
+#include <mutex>
+#include <set>
+#include <thread>
+
+#include "core/app_config.h"
+#include "core/app_core.h"
+#include "core/web_service.h"
+#include "history_fixtures.h"
+#include "platform/data/settings.h"
+#include "platform/net/http_client.h"
+#include "platform/time/clock.h"
+#include "service_api.h"
+#include "service_process.h"
+#include "support/local_http_server.h"
+#include "support/test_app.h"
+
+using namespace history_test;
+using tk::service::testing::ServiceApi;
+using tk::service::testing::ServiceProcess;
+using tk::service::testing::TempDir;
+
+namespace {
+
+enum class Fault { None, ServerError, AnswerTooLate, ServiceDown };
+
+// Forwards uploads to the service, spoiling each one as the script says (then none).
+class FaultyProxy {
+ public:
+  explicit FaultyProxy(std::atomic<int>& servicePort) : servicePort_(servicePort) {
+    server_.Server().Post("/gambling.json", [this](const httplib::Request& req, httplib::Response& res) {
+      ++posts_;
+      Fault fault = NextFault();
+      if (fault == Fault::ServerError) {
+        res.status = 500;
+        return;
+      }
+      httplib::Client service("127.0.0.1", fault == Fault::ServiceDown ? 1 : servicePort_.load());
+      httplib::Headers headers;
+      for (const char* name : {"UserToken", "Idempotency-Key"})
+        if (req.has_header(name)) headers.emplace(name, req.get_header_value(name));
+      auto reply = service.Post("/gambling.json", headers, req.body, "application/x-www-form-urlencoded");
+      if (!reply) {
+        res.status = 502;
+        return;
+      }
+      // The service has stored the game; its answer would reach the app only after it gave up
+      // (curl judges a stall over a few seconds, whatever the limit).
+      if (fault == Fault::AnswerTooLate) std::this_thread::sleep_for(std::chrono::seconds(7));
+      res.status = reply->status;
+      res.set_content(reply->body, "application/json");
+    });
+  }
+  void Script(std::deque<Fault> faults) {
+    std::lock_guard lock(mutex_);
+    faults_ = std::move(faults);
+  }
+  std::string Url() const { return server_.Url(""); }
+  int Posts() const { return posts_; }
+
+ private:
+  Fault NextFault() {
+    std::lock_guard lock(mutex_);
+    if (faults_.empty()) return Fault::None;
+    Fault fault = faults_.front();
+    faults_.pop_front();
+    return fault;
+  }
+  std::atomic<int>& servicePort_;
+  std::atomic<int> posts_{0};
+  std::mutex mutex_;
+  std::deque<Fault> faults_;
+  test_support::LocalHttpServer server_;
+};
+
+class OutboxAgainstTheService : public ::testing::Test {
+ protected:
+  OutboxAgainstTheService() {
+    servicePort = service.Port();
+    token = ServiceApi(service.Client()).SignUp({});
+    AppConfig::Override("VessoraRequestUrl", proxy.Url());
+    AppConfig::Override("AnalyticsCollectUrl", "");
+    platform::HttpClient::Shared().SetLimits({.stall = std::chrono::seconds(1)});
+    StartAppCore(app.engine());
+  }
+  ~OutboxAgainstTheService() override { platform::HttpClient::Shared().SetLimits({}); }
+
+  // Runs frames, the clock leaping past every back-off, until `done` (a guard of real time).
+  bool RunUntil(const std::function<bool()>& done) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      platform::HttpClient::Shared().Poll(5);
+      platform::Clock::Advance(UploadOutbox::kLongestDelaySeconds);
+      app.backend.Frame();
+    }
+    return true;
+  }
+  void RunFrames(int frames) {
+    for (int i = 0; i < frames; ++i) {
+      platform::HttpClient::Shared().Poll(1);
+      platform::Clock::Advance(UploadOutbox::kLongestDelaySeconds);
+      app.backend.Frame();
+    }
+  }
+  std::vector<std::string> GamesOnTheService() {
+    auto reply = ServiceApi(service.Client()).ListGames(token);
+    std::vector<std::string> names;
+    if (reply.status == 200)
+      for (const auto& game : reply.json["gamblings"])
+        names.push_back(ServiceApi(service.Client()).FetchGame(token, game["id"].get<std::string>()).text);
+    return names;
+  }
+
+  TempDir serviceData;
+  ServiceProcess service{serviceData.Path()};
+  std::atomic<int> servicePort{0};
+  FaultyProxy proxy{servicePort};
+  std::string token;
+  test_support::TestApp app;
+};
+
+}  // namespace
+
+TEST_F(OutboxAgainstTheService, EveryGameArrivesOnceThroughFailuresTimeOutsAndAnOutage) {
+  platform::Settings::SetString(kUserTokenKey, token);
+  proxy.Script({Fault::ServerError, Fault::ServiceDown, Fault::ServiceDown, Fault::None, Fault::ServerError});
+  HistoryStore& store = *HistoryStore::Shared();
+  const int kGames = 5;
+  for (int k = 0; k < kGames; ++k)
+    ASSERT_TRUE(store.Add(Finished(GameOf(Game::Truco, {{"Jogador " + std::to_string(k)}, {"Zé"}}, {{12, k}}), 100 + k, true)));
+  StartUploadOutbox(app.engine());
+
+  ASSERT_TRUE(RunUntil([&] { return store.CountIn(UploadState::Sent) == kGames; }));
+  EXPECT_GE(proxy.Posts(), kGames + 4);
+  auto games = GamesOnTheService();
+  EXPECT_EQ(games.size(), static_cast<size_t>(kGames));
+  EXPECT_EQ(std::set<std::string>(games.begin(), games.end()).size(), games.size());
+  EXPECT_EQ(store.CountIn(UploadState::Waiting), 0);
+}
+
+TEST_F(OutboxAgainstTheService, GamesKeptWhileSignedOutGoOnlyWhenAsked) {
+  HistoryStore& store = *HistoryStore::Shared();
+  ASSERT_TRUE(store.Add(Finished(GameOf(Game::Buraco, {{"Ana"}, {"Bia"}}, {{100, 50}}), 100, false)));
+  StartUploadOutbox(app.engine());
+  platform::Settings::SetString(kUserTokenKey, token);
+  RunFrames(100);
+  EXPECT_EQ(proxy.Posts(), 0);
+
+  EXPECT_EQ(store.QueueLocalGames(), 1);
+  UploadOutbox::SendSoon();
+  ASSERT_TRUE(RunUntil([&] { return store.CountIn(UploadState::Sent) == 1; }));
+  EXPECT_EQ(GamesOnTheService().size(), 1u);
+}
