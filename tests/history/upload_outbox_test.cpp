@@ -130,7 +130,8 @@ class OutboxAgainstTheService : public ::testing::Test {
 
 TEST_F(OutboxAgainstTheService, EveryGameArrivesOnceThroughFailuresTimeOutsAndAnOutage) {
   platform::Settings::SetString(kUserTokenKey, token);
-  proxy.Script({Fault::ServerError, Fault::ServiceDown, Fault::ServiceDown, Fault::None, Fault::ServerError});
+  proxy.Script({Fault::ServerError, Fault::AnswerTooLate, Fault::ServiceDown, Fault::ServiceDown, Fault::None,
+                Fault::ServerError});
   HistoryStore& store = *HistoryStore::Shared();
   const int kGames = 5;
   for (int k = 0; k < kGames; ++k)
@@ -138,7 +139,7 @@ TEST_F(OutboxAgainstTheService, EveryGameArrivesOnceThroughFailuresTimeOutsAndAn
   StartUploadOutbox(app.engine());
 
   ASSERT_TRUE(RunUntil([&] { return store.CountIn(UploadState::Sent) == kGames; }));
-  EXPECT_GE(proxy.Posts(), kGames + 4);
+  EXPECT_GE(proxy.Posts(), kGames + 5);
   auto games = GamesOnTheService();
   EXPECT_EQ(games.size(), static_cast<size_t>(kGames));
   EXPECT_EQ(std::set<std::string>(games.begin(), games.end()).size(), games.size());
