@@ -176,10 +176,12 @@ std::vector<VictoryDisplay*> BuildRows(Object& match) {
     auto& card = kit::Panel(list, "Row" + std::to_string(i), kit::kPaper, 26);
     card.GetObject().Transform().SetSizeDelta({0, kRowHeight});
     Object& row = card.GetObject();
+    // The names and victories end a gap short of the minus button.
+    constexpr float kTextWidth = (720 - 2 * kSide) - (16 + kDiameter + 12 + 160 + 12) - kDiameter - 20 - 12;
     Object& names = row.AddChild("Names");
-    names.Transform().Place({0, 0}, {20, 10}, {250, 88});
+    names.Transform().Place({0, 0}, {20, 10}, {kTextWidth, 88});
     Object& victories = row.AddChild("Victories");
-    victories.Transform().Place({0, 0}, {20, 98}, {250, 44});
+    victories.Transform().Place({0, 0}, {20, 98}, {kTextWidth, 44});
     Object& minus = RoundStep(row, "Minus" + std::to_string(i), "−", kDiameter, kit::kRed);
     minus.Transform().Place({1, 0.5f}, {-(16 + kDiameter + 12 + 160 + 12), 0}, {kDiameter, kDiameter});
     Object& points = row.AddChild("Points");
@@ -199,7 +201,8 @@ void BuildScoreInfo(Object& row) {
   star.GetObject().Transform().Place({0, 0.5f}, {16, 0}, {56, 56});
   auto& names = kit::Text(row, "Player", "", kit::kBody, kit::kInk, HAlign::Left);
   names.SetWrap(false);
-  names.SetShrinkToFit(16);
+  // As small as the name plates go, so a trio of the longest names still shows whole.
+  names.SetShrinkToFit(14);
   names.GetObject().Transform().SetAnchors({0, 0}, {1, 1});
   names.GetObject().Transform().SetPivot({0, 0.5f});
   names.GetObject().Transform().SetAnchoredPosition({84, 0});

@@ -4,6 +4,7 @@
 
 #include "core/web_service.h"
 #include "online_fixture.h"
+#include "platform/automation/layout_check.h"
 #include "platform/data/settings.h"
 #include "platform/scene/engine.h"
 #include "platform/ui/scroll_view.h"
@@ -20,6 +21,7 @@ class OnlineScreenshotTest : public OnlineTest {
     std::string path = (dir ? std::string(dir) : app.DataDir().string()) + "/" + name + ".png";
     app.driver.Wait(0.3);
     ASSERT_TRUE(app.driver.Screenshot(path).ok) << path;
+    for (const auto& problem : platform::CheckLayout(app.engine())) ADD_FAILURE() << name << ": " << problem;
   }
 };
 
@@ -30,6 +32,11 @@ TEST_F(OnlineScreenshotTest, AccountScreens) {
   Type("Email", "ana@example.com");
   Type("Password", "segredo");
   Shoot("authenticate");
+  app.engine().LoadScreen("Authenticate");
+  app.backend.Frames(2);
+  Tap("ENTRAR");
+  ASSERT_TRUE(Shows("Campo obrigatório"));
+  Shoot("required-field");
   app.engine().LoadScreen("SignUp");
   Shoot("signup");
   app.engine().LoadScreen("User");

@@ -51,10 +51,12 @@ TEST(TextLayout, WrapsThenShrinksThenCutsWithAnEllipsis) {
       // Too wide for one line at 20: shrinks rather than cuts while the floor allows.
       {"Conceição Aparecida", false, 14, {200, 30}, {"Conceição Aparecida"}, 17, false},
       // At the floor it still does not fit: the end goes, an ellipsis says so.
-      {"Conceição Aparecida dos Santos", false, 14, {200, 30}, {"Conceição Aparecida do…"}, 14, true},
+      {"Conceição Aparecida dos Santos", false, 14, {200, 28}, {"Conceição Aparecida do…"}, 14, true},
       // More lines than the box holds at the floor: the last one shown ends in an ellipsis.
       {"um dois tres quatro cinco seis", true, 20, {100, 50}, {"um dois", "tres…"}, 20, true},
       {"um\ndois", false, 20, {200, 60}, {"um", "dois"}, 20, false},
+      // One line cannot hold it even at the floor, but the box has room for two.
+      {"Conceição Aparecida dos Santos", false, 14, {200, 40}, {"Conceição Aparecida", "dos Santos"}, 17, false},
       {"", true, 14, {100, 30}, {}, 20, false},
   };
   for (const auto& c : cases) {
@@ -100,12 +102,14 @@ TEST(TextLayout, AlignsTheLinesWithoutTheirTrailingBlanks) {
 TEST(TextLayout, AFieldBeingTypedInKeepsItsEnd) {
   Label label(std::string(40, 'a') + "fim", 20);
   label.SetWrap(false);
+  label.SetSingleLine(true);
   label.SetEllipsisAtStart(true);
-  auto shown = Lay(label, {200, 30});
+  // Room for two lines, but a field's text keeps to one.
+  auto shown = Lay(label, {200, 60});
   ASSERT_EQ(shown.lines.size(), 1u);
   EXPECT_TRUE(shown.lines[0].starts_with("\u2026"));
   EXPECT_TRUE(shown.lines[0].ends_with("fim"));
-  EXPECT_TRUE(shown.layout.FitsIn({200, 30}));
+  EXPECT_TRUE(shown.layout.FitsIn({200, 60}));
 }
 
 }  // namespace

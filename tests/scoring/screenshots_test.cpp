@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/automation/layout_check.h"
 #include "scoring_fixture.h"
 
 namespace scoring_test {
@@ -18,6 +19,7 @@ class ScoringScreenshotsTest : public ScoringTest {
     auto path = Folder() / (name + ".png");
     ASSERT_TRUE(driver().Screenshot(path.string()).ok);
     EXPECT_GT(std::filesystem::file_size(path), 1000u);
+    for (const auto& problem : platform::CheckLayout(engine())) ADD_FAILURE() << name << ": " << problem;
   }
 };
 
@@ -60,6 +62,34 @@ TEST_F(ScoringScreenshotsTest, PlayScreensResultsAndTrophy) {
   Press("FinishGame");
   Run(0.5);
   Shoot("trophy");
+}
+
+// As long as the players screen lets a name be: 80 characters.
+std::string LongName(const std::string& first) {
+  std::string name = first + " Albuquerque Cavalcanti Wanderley Bittencourt Vasconcelos Magalhães Figueiredo Montenegro";
+  return name.substr(0, 80);
+}
+
+TEST_F(ScoringScreenshotsTest, LongNamesFitEveryPlayScreenAndTheResults) {
+  struct Case {
+    const char* file;
+    TypePlayers grouping;
+    int players;
+  };
+  const Case cases[] = {{"play-g3-long-names", TypePlayers::Trios, 9},
+                        {"play-gn-long-names", TypePlayers::Single, 12},
+                        {"play-g2-long-names", TypePlayers::Doubles, 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::vector<std::string> names;
+    for (int i = 0; i < c.players; ++i) names.push_back(LongName(std::string(1, char('A' + i)) + "na"));
+    Play(NewGame(Game::Outros, Type::Running, 3, c.grouping, names));
+    EnterPoints({12, 7});
+    Shoot(c.file);
+    EndMatch();
+    Shoot(std::string(c.file) + "-results");
+    Press("BackToMatch");
+  }
 }
 
 }  // namespace

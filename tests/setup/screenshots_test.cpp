@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/automation/layout_check.h"
 #include "platform/core/log.h"
 #include "setup_test_support.h"
 
@@ -27,6 +28,7 @@ TEST(SetupScreenshots, EveryScreenRendersWithoutErrors) {
     s.app.backend.Frames(40);
     auto result = s.app.driver.Screenshot((dir / (name + ".png")).string());
     EXPECT_TRUE(result.ok) << name << ": " << result.error;
+    for (const auto& problem : platform::CheckLayout(s.app.engine())) ADD_FAILURE() << name << ": " << problem;
   };
   s.Load("Help");
   shoot("help");

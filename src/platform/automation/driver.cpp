@@ -4,6 +4,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "platform/automation/layout_check.h"
 #include "platform/backend/host.h"
 #include "platform/net/http_client.h"
 #include "platform/scene/engine.h"
@@ -169,6 +170,14 @@ DriverResult Driver::Expect(const std::string& text) {
 DriverResult Driver::Screenshot(const std::string& path) {
   if (host_.Screenshot(path)) return {};
   return DriverResult::Fail("could not write the screenshot " + path);
+}
+
+DriverResult Driver::CheckLayout() {
+  auto problems = platform::CheckLayout(host_.GetEngine());
+  if (problems.empty()) return {};
+  std::string all = "the layout check found " + std::to_string(problems.size()) + " problems:";
+  for (const auto& p : problems) all += "\n  " + p;
+  return DriverResult::Fail(all);
 }
 
 std::string Driver::Dump() {

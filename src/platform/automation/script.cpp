@@ -78,6 +78,8 @@ int RunScript(Host& host, std::istream& script, std::ostream& output, std::ostre
     } else if (command == "screenshot" && !rest.empty()) {
       result = driver.Screenshot(rest);
       if (result.ok && onScreenshot) onScreenshot(rest);
+    } else if (command == "checklayout" && rest.empty()) {
+      result = driver.CheckLayout();
     } else if (command == "dump" && rest.empty()) {
       output << driver.Dump();
     } else if (command == "quit" && rest.empty()) {

@@ -52,6 +52,12 @@ void Label::SetWrap(bool wrap) {
   Changed();
 }
 
+void Label::SetSingleLine(bool singleLine) {
+  if (singleLine == singleLine_) return;
+  singleLine_ = singleLine;
+  Changed();
+}
+
 void Label::SetShrinkToFit(float minSize) {
   minFontSize_ = minSize;
   Changed();

@@ -33,8 +33,12 @@ class Label : public Component {
   HAlign HAlignment() const { return hAlign_; }
   VAlign VAlignment() const { return vAlign_; }
   void SetAlignment(HAlign h, VAlign v = VAlign::Middle);
+  // A label that does not wrap still takes more lines when its box has them and one line
+  // cannot hold the text even at the smallest size; a single-line one never does.
   bool Wrap() const { return wrap_; }
   void SetWrap(bool wrap);
+  bool SingleLine() const { return singleLine_; }
+  void SetSingleLine(bool singleLine);
   float MinFontSize() const { return minFontSize_; }
   // Shrinks the text down to `minSize` when it does not fit; 0 turns shrinking off.
   void SetShrinkToFit(float minSize);
@@ -63,6 +67,7 @@ class Label : public Component {
   float minFontSize_ = 14;
   float lineSpacing_ = 1.15f;
   bool ellipsisAtStart_ = false;
+  bool singleLine_ = false;
   uint64_t version_;
 };
 

@@ -38,6 +38,10 @@ size_t NextBoundary(const std::string& text, size_t at) {
 
 }  // namespace
 
+TextField::TextField(Label* textLabel, Label* placeholder) : textLabel_(textLabel), placeholder_(placeholder) {
+  if (textLabel_) textLabel_->SetSingleLine(true);
+}
+
 void TextField::SetText(std::string text) {
   if (text == text_) return;
   text_ = std::move(text);

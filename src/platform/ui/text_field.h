@@ -24,7 +24,7 @@ class TextField : public Component, public TapTarget, public PointerHandler, pub
  public:
   enum class Content { Standard, Integer, Email, Password };
 
-  TextField(Label* textLabel, Label* placeholder) : textLabel_(textLabel), placeholder_(placeholder) {}
+  TextField(Label* textLabel, Label* placeholder);
 
   const std::string& Text() const { return text_; }
   // Replaces the text and raises the change notification when it differs.

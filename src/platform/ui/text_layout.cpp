@@ -163,15 +163,22 @@ bool TextLayout::FitsIn(Vec2 box) const {
 
 TextLayout LayOutText(const Label& label, Vec2 box, float scale, const TextMeasure& measure) {
   auto words = SplitWords(ParseMarkup(label.Text(), label.GetColor(), label.Bold()));
-  int size = std::max(1, int(std::lround(label.FontSize() * scale)));
-  int floor = label.MinFontSize() > 0 ? std::min(size, int(std::lround(label.MinFontSize() * scale))) : size;
+  const int largest = std::max(1, int(std::lround(label.FontSize() * scale)));
+  const int floor = label.MinFontSize() > 0 ? std::min(largest, int(std::lround(label.MinFontSize() * scale))) : largest;
+  int size = largest;
   std::vector<Line> lines;
   float lineHeight = 0;
-  for (;; size = std::max(floor, size - std::max(1, size / 12))) {
-    lines = BreakLines(words, Measurer(measure, size), box.x, label.Wrap());
-    lineHeight = std::ceil(size * label.LineSpacing());
-    if (Fits(lines, lineHeight, box) || size <= floor) break;
-  }
+  auto shrinkToFit = [&](bool wrap) {
+    for (size = largest;; size = std::max(floor, size - std::max(1, size / 12))) {
+      lines = BreakLines(words, Measurer(measure, size), box.x, wrap);
+      lineHeight = std::ceil(size * label.LineSpacing());
+      if (Fits(lines, lineHeight, box) || size <= floor) return Fits(lines, lineHeight, box);
+    }
+  };
+  // A one-line label that cannot fit on one line wraps if its box holds more lines, so that
+  // nothing is cut that could be shown.
+  if (!shrinkToFit(label.Wrap()) && !label.Wrap() && !label.SingleLine() && box.y + lineHeight * 0.25f >= 2 * lineHeight)
+    shrinkToFit(true);
   TextLayout layout;
   Measurer m(measure, size);
   if (!Fits(lines, lineHeight, box)) {
