@@ -5,6 +5,7 @@
 #include "core/analytics_tracker.h"
 #include "core/app_config.h"
 #include "model/game_state.h"
+#include "model/match_correction.h"
 #include "model/game_utils.h"
 #include "platform/core/log.h"
 #include "platform/data/files.h"
@@ -132,6 +133,10 @@ std::string GameManager::StatePath() { return platform::DataFolder::Path().strin
 
 void GameManager::SaveState() {
   if (currentGambling_) SaveGameState(StatePath(), *currentGambling_, initialValue_);
+}
+
+void GameManager::SaveConfirmedState(std::size_t confirmedMatches) {
+  if (currentGambling_) SaveGameState(StatePath(), ConfirmedPart(*currentGambling_, confirmedMatches), initialValue_);
 }
 
 void GameManager::LoadState() {

@@ -55,6 +55,8 @@ class GameManager : public platform::Component {
   void LogEventGA(const std::string& category, const std::string& action, std::optional<std::string> label);
 
   void SaveState();
+  // Saves the record with its first `confirmedMatches` matches, leaving out the open one.
+  void SaveConfirmedState(std::size_t confirmedMatches);
   void LoadState();
   void DeleteState();
 

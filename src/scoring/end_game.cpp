@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/game_manager.h"
+#include "core/account_session.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/object.h"
 #include "scoring/names_text.h"
@@ -21,7 +22,9 @@ int EndGame::GetBestPoints(const std::map<int, int>& players) {
   return best;
 }
 
-void EndGame::Start() {
+void EndGame::Start() { Announce(); }
+
+void EndGame::Announce() {
   GameManager& core = GameManager::Instance();
   const Gambling& gambling = *core.CurrentGambling();
   const VictoryCounts table = core.GetCurrentGameData().value().VictoryByLowest() ? gambling.FindLowest()
@@ -34,10 +37,23 @@ void EndGame::Start() {
     namesDisplay->GetObject().SetActive(false);
     pointsDisplay->SetText("Empate!");
   } else if (winners.size() == 1) {
+    namesDisplay->GetObject().SetActive(true);
     const bool single = gambling.TypePlayers() == TypePlayers::Single;
     namesDisplay->SetText(JoinNames(gambling.Players().at(winners.front())) + (single ? "\nganhou!" : "\nganharam!"));
     pointsDisplay->SetText(std::to_string(best) + (best == 1 ? " vitória" : " vitórias"));
   }
+}
+
+void EndGame::OnMatchCorrected(const MatchCorrection& outcome, BasicModal& notice) {
+  GameManager& core = GameManager::Instance();
+  if (!outcome.isOver) {
+    const Gambling& gambling = *core.CurrentGambling();
+    core.SaveState();
+    GetEngine().LoadScreen(PlayScreenName(gambling.NumberOfPlayers(), gambling.TypePlayers()));
+    return;
+  }
+  Announce();
+  if (AccountSession::IsSignedIn()) notice.Show("Correção salva", kUploadedCopyKeepsOldPoints);
 }
 
 void EndGame::NewGame() {

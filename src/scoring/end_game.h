@@ -3,12 +3,15 @@
 // record (or "Empate!"), and offers a new game, a replay of the same set-up, or sharing.
 #include <map>
 
+#include "model/match_correction.h"
 #include "platform/scene/component.h"
+#include "shell/basic_modal.h"
 #include "platform/ui/label.h"
 
 class EndGame : public platform::Component {
  public:
   static constexpr const char* kShareTitle = "Tallykeep - Vessora Play";
+  static constexpr const char* kUploadedCopyKeepsOldPoints = "A cópia enviada ao serviço mantém os pontos antigos.";
 
   EndGame(platform::Label* namesDisplay, platform::Label* pointsDisplay)
       : namesDisplay(namesDisplay), pointsDisplay(pointsDisplay) {}
@@ -18,6 +21,13 @@ class EndGame : public platform::Component {
   void NewGame();
   void Replay();
   void Share();
+
+  // Fills the labels from the current record (again after a correction).
+  void Announce();
+  // A confirmed match was corrected here: a game still over is announced again (the copy a
+  // signed-in user uploaded is not, which `notice` says); a game no longer over is saved and
+  // plays on with its next match.
+  void OnMatchCorrected(const Vessora::Tallykeep::V2::MatchCorrection& outcome, Vessora::Tallykeep::V2::BasicModal& notice);
 
   void Start() override;
   const char* TypeName() const override { return "EndGame"; }

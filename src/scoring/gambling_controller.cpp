@@ -76,19 +76,53 @@ int GamblingController::GetBestScore(bool isVictoryByLowest) const {
 }
 
 void GamblingController::ShowModal() {
+  // Past the goal counts too, which only a correction can bring about.
+  ShowResults(*_gambling->Matches().back(), IsOverAfter(*_gambling, _gambling->Matches().size(), _gameData->VictoryByLowest()));
+}
+
+void GamblingController::ShowResults(const Match& match, bool ending) {
   _matchController->Pause(true);
   const bool byLowest = _gameData->VictoryByLowest();
-  const int bestScore = GetBestScore(byLowest);
-  const ScoreList scores = _gambling->GetLastMatchScores().value();
+  const ScoreList best = byLowest ? match.FindLowestScore() : match.FindHighestScore();
   const PlayersMap players = _gambling->Players();
-  if (_gambling->IsGameEnding(byLowest)) {
-    _modalPanel->ShowFinishGame(bestScore, scores, players);
+  if (ending) {
+    _modalPanel->ShowFinishGame(best.front()->points, match.Scores(), players);
   } else {
-    _modalPanel->ShowFinishMatch(bestScore, scores, players);
+    _modalPanel->ShowFinishMatch(best.front()->points, match.Scores(), players);
   }
 }
 
-void GamblingController::CloseModal() { _matchController->Pause(false); }
+void GamblingController::CloseModal() {
+  _decidedByCorrection = false;
+  _matchController->Pause(false);
+}
+
+void GamblingController::Undo() {
+  if (_matchController->UndoLastChange()) return;
+  if (Confirmed() == 0 || !_modalReopen) return;
+  _modalReopen->SetOnConfirm([this] { ReopenLastMatch(); });
+  _modalReopen->Show("Reabrir a partida " + std::to_string(Confirmed()) + "?",
+                     "Esta partida ainda não tem pontos. A partida anterior volta a ficar aberta, com o resultado dela.");
+}
+
+void GamblingController::ReopenLastMatch() {
+  if (Confirmed() == 0) return;
+  _gambling->Matches().pop_back();
+  GameManager::Instance().SaveConfirmedState(Confirmed());
+  UpdateVictoryController(*_gameData, ConfirmedPart(*_gambling, Confirmed()));
+  SetTitle(*_gambling, DisplayName());
+  const auto& match = _gambling->Matches().back();
+  _matchController->RestoreMatch(match, NumberOfGroups(_gambling->NumberOfPlayers(), _gambling->TypePlayers()),
+                                 ParseMatchTime(match->Time()));
+  ShowModal();
+}
+
+void GamblingController::OnMatchCorrected(const MatchCorrection& outcome) {
+  UpdateVictoryController(*_gameData, ConfirmedPart(*_gambling, Confirmed()));
+  if (!outcome.isOver) return;
+  _decidedByCorrection = true;
+  ShowResults(*_gambling->Matches()[Confirmed() - 1], true);
+}
 
 void GamblingController::FinishMatch() {
   UpdateVictoryController(*_gameData, *_gambling);
@@ -99,6 +133,7 @@ void GamblingController::FinishMatch() {
 void GamblingController::FinishGame() {
   GameManager& core = GameManager::Instance();
   core.LogEventGA(kAnalyticsCategory, "Concluiu", DisplayName());
+  if (_decidedByCorrection) _gambling->Matches().pop_back();
   UpdateVictoryController(*_gameData, *_gambling);
   KeepFinishedGame(*_gambling, core.InitialValue(), _gameData->VictoryByLowest(), AccountSession::IsSignedIn());
   UploadOutbox::SendSoon();

@@ -10,6 +10,7 @@
 
 #include "model/gambling.h"
 #include "model/game_data.h"
+#include "model/match_correction.h"
 #include "platform/scene/component.h"
 #include "platform/ui/panel_group.h"
 #include "setup/rules_display.h"
@@ -23,8 +24,9 @@ namespace Vessora::Tallykeep::V2 {
 class GamblingController : public platform::Component {
  public:
   GamblingController(platform::PanelGroup* canvasGroup, RulesDisplay* rulesDisplay, VictoryModal* modalPanel,
-                     BasicModal* modalExit)
-      : _canvasGroup(canvasGroup), _rulesDisplay(rulesDisplay), _modalPanel(modalPanel), _modalExit(modalExit) {}
+                     BasicModal* modalExit, BasicModal* modalReopen = nullptr)
+      : _canvasGroup(canvasGroup), _rulesDisplay(rulesDisplay), _modalPanel(modalPanel), _modalExit(modalExit),
+        _modalReopen(modalReopen) {}
 
   void ShowModal();
   void CloseModal();
@@ -34,6 +36,14 @@ class GamblingController : public platform::Component {
   static void LoadMainScene();
   void ShowRules();
   void HideRules();
+  // "Desfazer": reverts the open match's newest change, or offers to reopen the last
+  // confirmed match when there is none.
+  void Undo();
+  // The last confirmed match becomes the open one again and its results dialog shows.
+  void ReopenLastMatch();
+  // After a correction of a confirmed match: counters again, and the end offered when the
+  // confirmed matches now decide the game.
+  void OnMatchCorrected(const MatchCorrection& outcome);
 
   int GetBestScore(bool isVictoryByLowest) const;
   void SetTitle(const Gambling& gambling, const std::string& title);
@@ -46,11 +56,17 @@ class GamblingController : public platform::Component {
 
  private:
   std::string DisplayName() const;
+  std::size_t Confirmed() const { return _gambling->Matches().size() - 1; }
+  void ShowResults(const Match& match, bool ending);
 
   platform::PanelGroup* _canvasGroup;
   RulesDisplay* _rulesDisplay;
   VictoryModal* _modalPanel;
   BasicModal* _modalExit;
+  BasicModal* _modalReopen;
+  // The results dialog shows the last confirmed match, decided by a correction: finishing
+  // drops the open match.
+  bool _decidedByCorrection = false;
   MatchController* _matchController = nullptr;
   VictoryController* _victoryController = nullptr;
   std::shared_ptr<Gambling> _gambling;

@@ -35,6 +35,13 @@ std::string ClockText(double seconds) {
   return text;
 }
 
+double ParseMatchTime(const std::optional<std::string>& text) {
+  int h = 0, m = 0, sec = 0;
+  char end = 0;
+  if (!text || std::sscanf(text->c_str(), "%d:%d:%d%c", &h, &m, &sec, &end) != 3 || h < 0 || m < 0 || sec < 0) return 0;
+  return h * 3600.0 + m * 60.0 + sec;
+}
+
 int MatchController::GetCurrentTime() { return static_cast<int>(platform::Clock::NowUtc().UnixSeconds()); }
 
 void MatchController::Awake() {
@@ -44,6 +51,7 @@ void MatchController::Awake() {
 
 void MatchController::StartMatch(std::shared_ptr<Match> match, int numberOfPlayers) {
   currentMatch_ = std::move(match);
+  changes_.Clear();
   _paused = false;
   for (int i = 0; i < static_cast<int>(_scoreController.size()); ++i) {
     ScoreController& counter = *_scoreController[i];
@@ -54,12 +62,51 @@ void MatchController::StartMatch(std::shared_ptr<Match> match, int numberOfPlaye
   }
 }
 
-void MatchController::InitScoreManager(int playerIndex, ScoreController& counter) {
+void MatchController::RestoreMatch(std::shared_ptr<Match> match, int numberOfPlayers, double elapsed) {
+  currentMatch_ = std::move(match);
+  changes_.Clear();
+  _paused = false;
+  SetElapsed(elapsed);
+  for (int i = 0; i < static_cast<int>(_scoreController.size()); ++i) {
+    ScoreController& counter = *_scoreController[i];
+    const bool used = i < numberOfPlayers && i < static_cast<int>(currentMatch_->Scores().size());
+    counter.GetObject().SetActive(used);
+    if (!used) continue;
+    WireCounter(i, counter);
+    counter.StartScore(currentMatch_->Scores()[i]);
+  }
+}
+
+void MatchController::WireCounter(int playerIndex, ScoreController& counter) {
   counter.SetMinimumPoints(minimumPoints_);
   counter.SetMaximumPoints(maximumPoints_);
+  counter.SetOnChange([this, playerIndex](int before, int after) { changes_.Record(playerIndex, before, after); });
+}
+
+void MatchController::InitScoreManager(int playerIndex, ScoreController& counter) {
+  WireCounter(playerIndex, counter);
   auto score = std::make_shared<Score>(Score{playerIndex, initialValue_});
   counter.StartScore(score);
   currentMatch_->Scores().push_back(std::move(score));
+}
+
+bool MatchController::UndoLastChange() {
+  auto last = changes_.Undo();
+  if (!last) return false;
+  RestorePoints(last->group, last->before);
+  return true;
+}
+
+void MatchController::RestorePoints(int group, int points) {
+  if (group < 0 || group >= static_cast<int>(_scoreController.size())) return;
+  ScoreController& counter = *_scoreController[group];
+  if (counter.CurrentScore()) counter.SetPoints(points);
+}
+
+void MatchController::SetElapsed(double seconds) {
+  _currentTime = seconds;
+  if (currentMatch_) currentMatch_->SetTime(MatchTimeText(_currentTime));
+  _timeDisplay->SetText(ClockText(_currentTime));
 }
 
 void MatchController::Update(float dt) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "model/match.h"
+#include "model/point_changes.h"
 #include "platform/scene/component.h"
 #include "platform/ui/label.h"
 #include "scoring/player_controller.h"
@@ -25,6 +26,15 @@ class MatchController : public platform::Component {
   explicit MatchController(platform::Label* timeDisplay) : _timeDisplay(timeDisplay) {}
 
   void StartMatch(std::shared_ptr<Match> match, int numberOfPlayers);
+  // Takes up a match that already has its scores (a reopened match), its clock at `elapsed`.
+  void RestoreMatch(std::shared_ptr<Match> match, int numberOfPlayers, double elapsed);
+  // Reverts the newest point change of this match; false when there is none.
+  bool UndoLastChange();
+  const PointChanges& Changes() const { return changes_; }
+  // Puts a group's points and the clock back as they were (a replayed journal).
+  void RestorePoints(int group, int points);
+  void SetElapsed(double seconds);
+  double Elapsed() const { return _currentTime; }
 
   void Pause(bool value) { _paused = value; }
   void PauseTime() { _paused = true; }
@@ -50,6 +60,7 @@ class MatchController : public platform::Component {
 
  private:
   void InitScoreManager(int playerIndex, ScoreController& counter);
+  void WireCounter(int playerIndex, ScoreController& counter);
   void UpdateTime(float dt);
 
   platform::Label* _timeDisplay;
@@ -62,10 +73,13 @@ class MatchController : public platform::Component {
   int minimumPoints_ = 0;
   int maximumPoints_ = 0;
   int initialValue_ = 0;
+  PointChanges changes_;
 };
 
 // "hh:mm:ss" (hours 0 to 23) and "mm:ss" of an elapsed time, fractions cut off.
 std::string MatchTimeText(double seconds);
 std::string ClockText(double seconds);
+// Seconds of a "hh:mm:ss" text; 0 for anything else.
+double ParseMatchTime(const std::optional<std::string>& text);
 
 }  // namespace Vessora::Tallykeep::V2

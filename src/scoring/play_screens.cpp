@@ -12,6 +12,7 @@
 #include "scoring/player_controller.h"
 #include "scoring/score_controller.h"
 #include "scoring/score_info_display.h"
+#include "scoring/score_sheet_controller.h"
 #include "scoring/scoring_screens.h"
 #include "scoring/screen_designs.h"
 #include "scoring/victory_controller.h"
@@ -103,6 +104,8 @@ VictoryDisplay& BuildVictoryDisplay(Object& box, HAlign align) {
   return box.AddComponent<VictoryDisplay>(kVictoryFormat, &text, &starsDisplay);
 }
 
+}  // namespace
+
 TextField& BuildPointsField(Object& box, float fontSize) {
   box.AddComponent<Image>(kit::kCard).SetCornerRadius(18);
   auto& text = kit::Text(box, "Text", "0", fontSize, kit::kInk);
@@ -115,6 +118,8 @@ TextField& BuildPointsField(Object& box, float fontSize) {
   field.SetCharacterLimit(11);
   return field;
 }
+
+namespace {
 
 // Builds one group's counter into `slot` and returns its victory counter.
 VictoryDisplay& BuildGroup(Object& group, int index, const GroupSlot& slot, float pointsSize, HAlign namesAlign) {
@@ -297,17 +302,29 @@ void BuildPlayScreen(Object& root, int groups) {
   match.AddComponent<PlayerController>();
   std::vector<VictoryDisplay*> displays = groups <= 4 ? BuildColumns(match, groups) : BuildRows(match);
 
+  auto& sheetButton = kit::TextButton(play, "Placar", "Placar", kit::ButtonStyle::Secondary);
+  sheetButton.GetObject().Transform().Place({0, 0}, {kSide, kClockTop + 5}, {196, 80});
+  auto& undo = kit::TextButton(play, "Desfazer", "Desfazer", kit::ButtonStyle::Secondary);
+  undo.GetObject().Transform().Place({0, 0}, {kSide, kEndButtonTop}, {200, kit::kButtonHeight});
   auto& end = GoldButton(play, "EndMatch", "ENCERRAR PARTIDA");
-  end.GetObject().Transform().Place({0.5f, 0}, {0, kEndButtonTop}, {560, kit::kButtonHeight});
+  end.GetObject().Transform().Place({1, 0}, {-kSide, kEndButtonTop}, {720 - 3 * kSide - 200, kit::kButtonHeight});
 
   play.AddComponent<VictoryController>(std::move(displays));
 
   RulesDisplay& rulesDisplay = MakeRulesPanel(root);
   MakeTaskBar(root);
+  ScoreSheetController& sheets = AddScoreSheet(root, play, std::min(groups, kMaxGroups), true);
   VictoryModal& results = BuildResultsModal(root, std::min(groups, kMaxGroups));
   BasicModal& exit = BuildExitModal(root);
-  auto& controller = play.AddComponent<GamblingController>(&playPanel, &rulesDisplay, &results, &exit);
+  BasicModal& reopen = MakeBasicModal(root, "ReopenModal", "REABRIR", "CANCELAR");
+  auto& controller = play.AddComponent<GamblingController>(&playPanel, &rulesDisplay, &results, &exit, &reopen);
   end.OnClick([&controller] { controller.ShowModal(); });
+  sheetButton.OnClick([&sheets] { sheets.OpenSheet(); });
+  undo.OnClick([&controller] { controller.Undo(); });
+  sheets.SetOnCorrected([&sheets, &controller](const MatchCorrection& outcome) {
+    if (outcome.isOver) sheets.CloseSheet();
+    controller.OnMatchCorrected(outcome);
+  });
   rules.OnClick([&controller] { controller.ShowRules(); });
 }
 

@@ -40,8 +40,24 @@ void ScoreController::Connect(platform::Button& plus, platform::Button& minus) {
   _pointsDisplay->OnEndEdit([this](const std::string& value) { OnEndEditPoints(value); });
 }
 
-void ScoreController::OnButtonAddDown() { _hold.Down(Side::Add); }
-void ScoreController::OnButtonRemoveDown() { _hold.Down(Side::Remove); }
+void ScoreController::SetPoints(int points) {
+  currentScore_->points = points;
+  ShowPoints();
+}
+
+void ScoreController::ReportChange(int before) {
+  if (onChange_ && currentScore_ && currentScore_->points != before) onChange_(before, currentScore_->points);
+}
+
+void ScoreController::OnButtonAddDown() {
+  gestureStart_ = currentScore_ ? currentScore_->points : 0;
+  _hold.Down(Side::Add);
+}
+
+void ScoreController::OnButtonRemoveDown() {
+  gestureStart_ = currentScore_ ? currentScore_->points : 0;
+  _hold.Down(Side::Remove);
+}
 void ScoreController::OnButtonAddHeld() { Held(Side::Add); }
 void ScoreController::OnButtonRemoveHeld() { Held(Side::Remove); }
 
@@ -53,10 +69,12 @@ void ScoreController::Held(Side side) {
 
 void ScoreController::OnButtonAddUp() {
   if (_hold.Up(Side::Add)) AddPoints();
+  ReportChange(gestureStart_);
 }
 
 void ScoreController::OnButtonRemoveUp() {
   if (_hold.Up(Side::Remove)) RemovePoints();
+  ReportChange(gestureStart_);
 }
 
 void ScoreController::Update(float) {
@@ -96,8 +114,10 @@ void ScoreController::OnEndEditPoints(const std::string& value) {
   }
   auto points = ParsePoints(value);
   if (!points) return;
+  const int before = currentScore_->points;
   currentScore_->points = *points;
   ShowPoints();
+  ReportChange(before);
 }
 
 }  // namespace Vessora::Tallykeep::V2

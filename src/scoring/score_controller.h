@@ -6,6 +6,7 @@
 //   auto& counter = column.AddComponent<ScoreController>(&pointsField, "sounds/click.wav", "sounds/click.wav");
 //   plus.OnPress([&] { counter.OnButtonAddDown(); });   // likewise OnHeld / OnRelease
 //   counter.StartScore(score);                           // edits this very Score
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,6 +26,10 @@ class ScoreController : public platform::Component {
       : _pointsDisplay(pointsDisplay), _positiveClick(std::move(positiveClick)), _negativeClick(std::move(negativeClick)) {}
 
   void StartScore(std::shared_ptr<Score> score);
+  // Sets and shows the points without a sound or a change report (undo, restore).
+  void SetPoints(int points);
+  // Called once per gesture that changed the points: a tap, a held burst, a typed value.
+  void SetOnChange(std::function<void(int before, int after)> action) { onChange_ = std::move(action); }
   const std::shared_ptr<Score>& CurrentScore() const { return currentScore_; }
   int MinimumPoints() const { return minimumPoints_; }
   void SetMinimumPoints(int value) { minimumPoints_ = value; }
@@ -53,6 +58,7 @@ class ScoreController : public platform::Component {
   using Side = HoldToRepeat::Side;
   void Held(Side side);
   void ShowPoints();
+  void ReportChange(int before);
 
   platform::TextField* _pointsDisplay;
   std::string _positiveClick;
@@ -62,6 +68,8 @@ class ScoreController : public platform::Component {
   std::shared_ptr<Score> currentScore_;
   int minimumPoints_ = 0;
   int maximumPoints_ = 0;
+  int gestureStart_ = 0;
+  std::function<void(int, int)> onChange_;
 };
 
 // The text as a 32-bit integer: optional blanks, an optional sign, decimal digits; nullopt for

@@ -4,6 +4,7 @@
 
 #include "platform/scene/object.h"
 #include "platform/ui/button.h"
+#include "platform/ui/text_field.h"
 
 namespace Vessora::Tallykeep::V2 {
 
@@ -12,5 +13,7 @@ void BuildPlayScreen(platform::Object& root, int groups);
 void BuildTrophy(platform::Object& root);
 // The design kit's text button in gold, for the step that moves the game on.
 platform::Button& GoldButton(platform::Object& parent, std::string name, std::string caption);
+// A group's points field on a white card, for whole numbers.
+platform::TextField& BuildPointsField(platform::Object& box, float fontSize);
 
 }  // namespace Vessora::Tallykeep::V2

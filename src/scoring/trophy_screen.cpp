@@ -1,7 +1,13 @@
 // "Trophy": the winner in large type under a trophy, and the three ways on.
 #include "platform/ui/layout_group.h"
 #include "platform/ui/picture.h"
+#include <algorithm>
+
+#include "core/game_manager.h"
 #include "scoring/end_game.h"
+#include "scoring/score_sheet_controller.h"
+#include "scoring/scoring_screens.h"
+#include "shell/basic_modal.h"
 #include "scoring/screen_designs.h"
 #include "shell/design_kit.h"
 #include "shell/screen_frame.h"
@@ -45,7 +51,16 @@ void BuildTrophy(Object& root) {
   place(share, 1020);
   share.OnClick([&endGame] { endGame.Share(); });
 
+  auto& sheetButton = kit::TextButton(content, "Placar", "Placar", kit::ButtonStyle::Secondary);
+  sheetButton.GetObject().Transform().Place({0, 0}, {kit::kMargin / 2, 40}, {196, 80});
+
   MakeTaskBar(root);
+  const Gambling* gambling = GameManager::HasInstance() ? GameManager::Instance().CurrentGambling().get() : nullptr;
+  const int groups = gambling ? std::clamp(NumberOfGroups(gambling->NumberOfPlayers(), gambling->TypePlayers()), 1, kMaxGroups) : kMaxGroups;
+  ScoreSheetController& sheets = AddScoreSheet(root, content, groups, false);
+  BasicModal& notice = MakeBasicModal(root, "CorrectionNotice", "OK", "");
+  sheetButton.OnClick([&sheets] { sheets.OpenSheet(); });
+  sheets.SetOnCorrected([&endGame, &notice](const MatchCorrection& outcome) { endGame.OnMatchCorrected(outcome, notice); });
 }
 
 }  // namespace Vessora::Tallykeep::V2

@@ -94,3 +94,45 @@ TEST_F(ScoringScreenshotsTest, LongNamesFitEveryPlayScreenAndTheResults) {
 
 }  // namespace
 }  // namespace scoring_test
+
+namespace scoring_test {
+namespace {
+
+class ScoringSheetScreenshotsTest : public ScoringScreenshotsTest {};
+
+TEST_F(ScoringSheetScreenshotsTest, SheetsOfTwoFourAndTwelveGroupsAndTheEditor) {
+  struct Case {
+    const char* file;
+    TypePlayers grouping;
+    std::vector<std::string> names;
+  };
+  const Case cases[] = {
+      {"sheet-g2", TypePlayers::Doubles, {"Ana", "Bia", "Caio", "Duda"}},
+      {"sheet-g4", TypePlayers::Single, {"Ana", "Bia", "Caio", "Conceição Aparecida"}},
+      {"sheet-g12", TypePlayers::Single, {"Ana", "Bia", "Caio", "Duda", "Eva", "Fábio", "Gil", "Hugo", "Íris", "Júlia", "Leo", "Maximiliano"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    auto game = NewGame(Game::Outros, Type::Running, 99, c.grouping, c.names);
+    const int groups = static_cast<int>(c.names.size()) / GroupSize(c.grouping);
+    for (int m = 0; m < 98; ++m) {
+      auto match = std::make_shared<Match>();
+      match->SetTime("00:0" + std::to_string(m % 10) + ":1" + std::to_string(m % 6));
+      for (int g = 0; g < groups; ++g) match->Scores().push_back(std::make_shared<Score>(Score{g, (m * 37 + g * 53) % 250 - 40}));
+      game->Matches().push_back(match);
+    }
+    Play(game);
+    Press("Placar");
+    Run(0.2);
+    Shoot(c.file);
+    if (groups == 4) {
+      Press("SheetMatch97");
+      Run(0.2);
+      Shoot("sheet-editor");
+      Press("Cancelar");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace scoring_test
