@@ -6,6 +6,7 @@
 #   scripts/install-deps.sh            # build, run and test
 #   scripts/install-deps.sh fuzz       # also clang and its sanitizer runtimes
 #   scripts/install-deps.sh bench      # also the benchmark tools
+#   scripts/install-deps.sh web        # also the web build's toolchain, browser and test tools
 set -euo pipefail
 
 packages=(
@@ -21,6 +22,11 @@ for extra in "$@"; do
   case $extra in
     fuzz) packages+=(clang libclang-rt-dev) ;;
     bench) packages+=(hyperfine wrk nginx-light jq valgrind) ;;
+    web)
+      packages+=(emscripten node-acorn chromium tcl fonttools librsvg2-bin qrencode xz-utils)
+      # A Node.js that brings its own npm conflicts with Debian's npm package.
+      command -v npm >/dev/null || packages+=(nodejs npm)
+      ;;
     *) echo "install-deps: unknown group $extra" >&2; exit 2 ;;
   esac
 done

@@ -1,6 +1,9 @@
 #include "platform/automation/script.h"
 
+#include <cctype>
 #include <charconv>
+#include <locale>
+#include <sstream>
 #include <optional>
 #include <string>
 
@@ -22,10 +25,13 @@ std::string Unquote(const std::string& s) {
   return s;
 }
 
+// A stream in the classic locale: the web build's C++ library has no floating-point from_chars.
 std::optional<double> Seconds(const std::string& s) {
+  if (s.empty() || !std::isdigit(static_cast<unsigned char>(s.front()))) return std::nullopt;
+  std::istringstream in(s);
+  in.imbue(std::locale::classic());
   double value = 0;
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
-  if (ec != std::errc() || end != s.data() + s.size() || value < 0) return std::nullopt;
+  if (!(in >> value) || in.peek() != std::char_traits<char>::eof()) return std::nullopt;
   return value;
 }
 

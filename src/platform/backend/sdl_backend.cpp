@@ -38,6 +38,7 @@ void SdlDevice::PlaySound(const std::string& clip) {
   if (it->second) Mix_PlayChannel(-1, it->second, 0);
 }
 
+#ifndef __EMSCRIPTEN__  // the browser's versions: web_backend.cpp
 void SdlDevice::Vibrate() {
   if (!haptic_ && SDL_InitSubSystem(SDL_INIT_HAPTIC) == 0 && SDL_NumHaptics() > 0) {
     haptic_ = SDL_HapticOpen(0);
@@ -54,6 +55,7 @@ void SdlDevice::SetScreenMaySleep(bool maySleep) {
   if (maySleep) SDL_EnableScreenSaver();
   else SDL_DisableScreenSaver();
 }
+#endif
 
 SdlBackend::SdlBackend() : engine_(std::make_unique<Engine>(device_)) {}
 
@@ -188,6 +190,7 @@ bool SdlBackend::Lively() const {
   return drew_ || engine_->Tweens().Busy() || engine_->Input().PointerIsDown() || HttpClient::Shared().Busy();
 }
 
+#ifndef __EMSCRIPTEN__  // the browser's main loop: web_backend.cpp
 void SdlBackend::Run() {
   while (running_) {
     Frame();
@@ -198,6 +201,7 @@ void SdlBackend::Run() {
     else SDL_WaitEventTimeout(nullptr, wait);
   }
 }
+#endif
 
 bool SdlBackend::Screenshot(const std::string& path) {
   int w = 0, h = 0;

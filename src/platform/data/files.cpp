@@ -22,6 +22,11 @@ std::filesystem::path& CurrentDataFolder() {
 
 std::string ErrnoText() { return std::strerror(errno); }
 
+std::function<void()>& ChangeHook() {
+  static std::function<void()> hook;
+  return hook;
+}
+
 // Closes on every path out of a function.
 class FileDescriptor {
  public:
@@ -138,6 +143,7 @@ bool WriteFileAtomically(const std::filesystem::path& target, std::string_view b
     return fail(written && closed ? "replace" : "write");
   }
   if (!SyncFolder(folder)) return fail("flush folder");
+  FilesChanged();
   return true;
 }
 
@@ -170,7 +176,11 @@ bool FileExists(const std::filesystem::path& file) {
 }
 
 bool RemoveFile(const std::filesystem::path& file) {
-  if (::unlink(file.c_str()) == 0 || errno == ENOENT) return true;
+  if (::unlink(file.c_str()) == 0) {
+    FilesChanged();
+    return true;
+  }
+  if (errno == ENOENT) return true;
   Log::Error("Couldn't delete " + file.string() + ": " + ErrnoText());
   return false;
 }
@@ -183,7 +193,14 @@ std::optional<std::filesystem::path> KeepAside(const std::filesystem::path& file
     Log::Error("Couldn't keep " + file.string() + " aside: " + ErrnoText());
     return std::nullopt;
   }
+  FilesChanged();
   return aside;
+}
+
+void OnFilesChanged(std::function<void()> hook) { ChangeHook() = std::move(hook); }
+
+void FilesChanged() {
+  if (ChangeHook()) ChangeHook()();
 }
 
 }  // namespace platform

@@ -17,6 +17,7 @@
 // - Paths are used as given; callers build them from DataFolder or a folder they own.
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,5 +46,11 @@ bool FileExists(const std::filesystem::path& file);
 // True when the file is gone afterwards (also when it never existed).
 bool RemoveFile(const std::filesystem::path& file);
 std::optional<std::filesystem::path> KeepAside(const std::filesystem::path& file);
+
+// After every change of WriteFileAtomically, RemoveFile and KeepAside, and from any other
+// writer of the data folder (the database after a commit), FilesChanged() runs the one hook a
+// backend set: the web build copies the folder to the browser's storage there.
+void OnFilesChanged(std::function<void()> hook);
+void FilesChanged();
 
 }  // namespace platform

@@ -11,12 +11,11 @@
 #include <utility>
 
 #include "platform/core/log.h"
+#include "platform/net/http_engine.h"
 
 namespace platform {
 namespace detail {
 namespace {
-
-constexpr const char* kReplyTooLarge = "reply too large";
 
 struct Transfer {
   uint64_t id = 0;
@@ -48,31 +47,6 @@ size_t AppendReply(char* data, size_t size, size_t count, void* user) {
   return bytes;
 }
 
-bool IsToken(std::string_view text) {
-  return !text.empty() && std::all_of(text.begin(), text.end(), [](unsigned char c) {
-           return c > 0x20 && c < 0x7F && c != ':' && c != '(' && c != ')' && c != ',' && c != ';';
-         });
-}
-
-// A value with a line break would let it start another header or a body of its own.
-bool IsHeaderValue(std::string_view text) {
-  return text.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;
-}
-
-bool IsValidRequest(const HttpRequest& request) {
-  return IsToken(request.method) &&
-         std::all_of(request.headers.begin(), request.headers.end(), [](const auto& header) {
-           return IsToken(header.first) && IsHeaderValue(header.second);
-         });
-}
-
-HttpResponse NetworkError(std::string error) {
-  HttpResponse response;
-  response.networkError = true;
-  response.error = std::move(error);
-  return response;
-}
-
 HttpResponse ResponseOf(Transfer& transfer, CURLcode code) {
   if (code == CURLE_OK) {
     HttpResponse response;
@@ -91,19 +65,19 @@ void InitCurlOnce() {
 
 }  // namespace
 
-class HttpEngine {
+class CurlEngine final : public HttpEngine {
  public:
-  HttpEngine() {
+  CurlEngine() {
     InitCurlOnce();
     multi_ = curl_multi_init();
   }
 
-  ~HttpEngine() {
+  ~CurlEngine() override {
     for (auto& [id, transfer] : transfers_) Detach(*transfer);
     curl_multi_cleanup(multi_);
   }
 
-  uint64_t Start(HttpRequest request, HttpClient::Callback onDone) {
+  uint64_t Start(HttpRequest request, HttpClient::Callback onDone) override {
     auto transfer = std::make_unique<Transfer>();
     transfer->id = nextId_++;
     transfer->onDone = std::move(onDone);
@@ -117,17 +91,17 @@ class HttpEngine {
     return id;
   }
 
-  void Cancel(uint64_t id) {
+  void Cancel(uint64_t id) override {
     auto it = transfers_.find(id);
     if (it == transfers_.end()) return;
     Detach(*it->second);
     transfers_.erase(it);
   }
 
-  bool Pending(uint64_t id) const { return transfers_.contains(id); }
-  bool Busy() const { return !transfers_.empty(); }
+  bool Pending(uint64_t id) const override { return transfers_.contains(id); }
+  bool Busy() const override { return !transfers_.empty(); }
 
-  void Poll(int maxWaitMs) {
+  void Poll(int maxWaitMs) override {
     int running = 0;
     curl_multi_perform(multi_, &running);
     CollectFinished();
@@ -136,10 +110,8 @@ class HttpEngine {
       curl_multi_perform(multi_, &running);
       CollectFinished();
     }
-    DeliverFinished();
+    DeliverFinished(finished_, [this](uint64_t id) { return Take(id); });
   }
-
-  HttpLimits limits;
 
  private:
   bool Configure(Transfer& transfer, HttpRequest request) {
@@ -186,6 +158,14 @@ class HttpEngine {
     return true;
   }
 
+  std::optional<Completion> Take(uint64_t id) {
+    auto it = transfers_.find(id);
+    if (it == transfers_.end()) return std::nullopt;  // cancelled after it finished
+    std::unique_ptr<Transfer> transfer = std::move(it->second);
+    transfers_.erase(it);
+    return Completion(std::move(transfer->onDone), std::move(*transfer->response));
+  }
+
   void Fail(Transfer& transfer, std::string error) {
     transfer.response = NetworkError(std::move(error));
     finished_.push_back(transfer.id);
@@ -209,28 +189,6 @@ class HttpEngine {
     }
   }
 
-  // Only the requests finished so far: one that a callback starts and that fails at once
-  // waits for the next Poll.
-  void DeliverFinished() {
-    for (size_t count = finished_.size(); count > 0 && !finished_.empty(); --count) {
-      uint64_t id = finished_.front();
-      finished_.pop_front();
-      auto it = transfers_.find(id);
-      if (it == transfers_.end()) continue;  // cancelled after it finished
-      std::unique_ptr<Transfer> transfer = std::move(it->second);
-      transfers_.erase(it);
-      HttpClient::Callback onDone = std::move(transfer->onDone);
-      HttpResponse response = std::move(*transfer->response);
-      transfer.reset();
-      if (!onDone) continue;
-      try {
-        onDone(std::move(response));
-      } catch (const std::exception& error) {
-        Log::Error(std::string("HTTP reply handler failed: ") + error.what());
-      }
-    }
-  }
-
   CURLM* multi_ = nullptr;
   std::unordered_map<uint64_t, std::unique_ptr<Transfer>> transfers_;
   std::deque<uint64_t> finished_;
@@ -239,49 +197,6 @@ class HttpEngine {
 
 }  // namespace detail
 
-RequestHandle::RequestHandle(RequestHandle&& other) noexcept
-    : engine_(std::move(other.engine_)), id_(std::exchange(other.id_, 0)) {}
-
-RequestHandle& RequestHandle::operator=(RequestHandle&& other) noexcept {
-  if (this != &other) {
-    Cancel();
-    engine_ = std::move(other.engine_);
-    id_ = std::exchange(other.id_, 0);
-  }
-  return *this;
-}
-
-RequestHandle::~RequestHandle() { Cancel(); }
-
-void RequestHandle::Cancel() {
-  if (auto engine = engine_.lock()) engine->Cancel(id_);
-  engine_.reset();
-  id_ = 0;
-}
-
-bool RequestHandle::Pending() const {
-  auto engine = engine_.lock();
-  return engine && engine->Pending(id_);
-}
-
-HttpClient::HttpClient() : engine_(std::make_shared<detail::HttpEngine>()) {}
-
-HttpClient::~HttpClient() = default;
-
-HttpClient& HttpClient::Shared() {
-  static HttpClient client;
-  return client;
-}
-
-RequestHandle HttpClient::Send(HttpRequest request, Callback onDone) {
-  uint64_t id = engine_->Start(std::move(request), std::move(onDone));
-  return RequestHandle(engine_, id);
-}
-
-void HttpClient::Poll(int maxWaitMs) { engine_->Poll(maxWaitMs); }
-
-bool HttpClient::Busy() const { return engine_->Busy(); }
-
-void HttpClient::SetLimits(const HttpLimits& limits) { engine_->limits = limits; }
+std::shared_ptr<detail::HttpEngine> detail::HttpEngine::Make() { return std::make_shared<CurlEngine>(); }
 
 }  // namespace platform

@@ -1,0 +1,133 @@
+// The page's side of the web backend (web_backend.cpp), run before the app starts: the data
+// folder on IndexedDB, the keyboard bridge, the page hidden and shown, the wake lock.
+/* global Module, FS, IDBFS, ENV, addRunDependency, removeRunDependency */
+Module.preRun = [].concat(Module.preRun || [], () => {
+  // SDL listens for keys on the canvas only: typing goes through the keyboard bridge.
+  ENV.SDL_EMSCRIPTEN_KEYBOARD_ELEMENT = '#canvas';
+  // SDL_GetPrefPath's folders live under /libsdl: that is the data folder.
+  FS.mkdir('/libsdl');
+  FS.mount(IDBFS, {}, '/libsdl');
+  addRunDependency('tk-data');
+  FS.syncfs(true, (error) => {
+    if (error) Module.tkStorageProblem('load', error);
+    removeRunDependency('tk-data');
+  });
+  if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
+});
+
+Module.tkStorageProblem = (what, error) => {
+  console.error('tallykeep: storage ' + what + ' failed', error);
+  if (Module.onStorageProblem) Module.onStorageProblem(what);
+};
+
+// One copy to IndexedDB at a time; changes made during one are copied by the next.
+Module.tkSyncData = () => {
+  const sync = Module.tkSync || (Module.tkSync = {running: false, again: false});
+  if (sync.running) { sync.again = true; return; }
+  sync.running = true;
+  FS.syncfs(false, (error) => {
+    sync.running = false;
+    if (error) Module.tkStorageProblem('save', error);
+    if (sync.again) { sync.again = false; Module.tkSyncData(); }
+  });
+};
+
+Module.tkWakeLock = (keepAwake) => {
+  const lock = Module.tkLock || (Module.tkLock = {wanted: false, sentinel: null});
+  lock.wanted = keepAwake;
+  if (!keepAwake && lock.sentinel) { lock.sentinel.release().catch(() => {}); lock.sentinel = null; }
+  if (keepAwake && !lock.sentinel && navigator.wakeLock && document.visibilityState === 'visible') {
+    navigator.wakeLock.request('screen').then((sentinel) => {
+      lock.sentinel = sentinel;
+      sentinel.addEventListener('release', () => { if (lock.sentinel === sentinel) lock.sentinel = null; });
+    }).catch(() => {});
+  }
+};
+
+// Called once the app's main loop is set up.
+Module.tkStarted = () => {
+  const pause = (hidden) => Module._tk_web_pause(hidden ? 1 : 0);
+  document.addEventListener('visibilitychange', () => {
+    pause(document.visibilityState === 'hidden');
+    // The browser drops a wake lock while the page is hidden.
+    if (document.visibilityState === 'visible' && Module.tkLock) Module.tkWakeLock(Module.tkLock.wanted);
+  });
+  window.addEventListener('pagehide', () => pause(true));
+  window.addEventListener('pageshow', () => { if (document.visibilityState === 'visible') pause(false); });
+  Module.tkKeyboard = keyboardBridge(Module.canvas);
+  if (Module.onStarted) Module.onStarted();
+};
+
+// SDL opens no phone keyboard and drops composed text: a hidden input takes the typing. It is
+// focused inside the touch handler itself (iOS opens the keyboard only there) when the touch
+// lands on a text field; it keeps one placeholder character so that Backspace on an empty
+// field still reaches the page.
+function keyboardBridge(canvas) {
+  const input = document.createElement('input');
+  input.id = 'tk-keyboard';
+  input.setAttribute('autocomplete', 'off');
+  input.setAttribute('autocapitalize', 'words');
+  input.setAttribute('spellcheck', 'false');
+  input.setAttribute('aria-hidden', 'true');
+  input.style.cssText = 'position:fixed;left:0;top:0;width:1px;height:1px;opacity:0;border:0;padding:0;' +
+                        'font-size:16px;pointer-events:none;';
+  document.body.appendChild(input);
+  const placeholder = ' ';
+  let composing = false;
+  const reset = () => { input.value = placeholder; };
+  const modes = {1: ['text', 'text'], 2: ['text', 'numeric'], 3: ['email', 'email'], 4: ['password', 'text']};
+  const configure = (kind) => {
+    const [type, mode] = modes[kind] || modes[1];
+    if (input.type !== type) input.type = type;
+    input.inputMode = mode;
+    input.setAttribute('autocapitalize', kind === 1 ? 'words' : 'off');
+  };
+  const open = (kind) => {
+    configure(kind);
+    reset();
+    // A second tap on the field brings back a keyboard the user closed.
+    if (document.activeElement === input) input.blur();
+    input.focus({preventScroll: true});
+  };
+  const send = (text) => {
+    if (!text) return;
+    const length = lengthBytesUTF8(text) + 1;
+    const buffer = _malloc(length);
+    stringToUTF8(text, buffer, length);
+    Module._tk_web_text(buffer);
+    _free(buffer);
+  };
+  const taken = () => {
+    const value = input.value;
+    if (value.length < placeholder.length) Module._tk_web_key(0);
+    else send(value.startsWith(placeholder) ? value.slice(placeholder.length) : value);
+    reset();
+  };
+  input.addEventListener('compositionstart', () => { composing = true; });
+  input.addEventListener('compositionend', () => { composing = false; taken(); });
+  input.addEventListener('input', (event) => { if (!composing && !event.isComposing) taken(); });
+  input.addEventListener('keydown', (event) => {
+    if (event.key === 'Enter') { event.preventDefault(); Module._tk_web_key(1); }
+  });
+  const point = (touch) => {
+    const box = canvas.getBoundingClientRect();
+    return [touch.clientX - box.left, touch.clientY - box.top];
+  };
+  const tapped = (x, y) => {
+    const kind = Module._tk_web_field_at(x, y);
+    if (kind) open(kind);
+  };
+  canvas.addEventListener('touchend', (event) => {
+    const touch = event.changedTouches[0];
+    if (touch) tapped(...point(touch));
+  }, {passive: true});
+  canvas.addEventListener('mouseup', (event) => tapped(...point(event)));
+  return {
+    // Each frame, the app's focus: 0 when no field is edited.
+    follow(kind) {
+      if (!kind) { if (document.activeElement === input) input.blur(); return; }
+      configure(kind);
+      if (document.activeElement !== input) { reset(); input.focus({preventScroll: true}); }
+    },
+  };
+}

@@ -1,0 +1,123 @@
+// The SDL window backend's web parts: the main loop on the browser's animation frames, the
+// page hidden and shown, the phone keyboard bridge, the data folder copied to IndexedDB, and
+// the device calls the browser offers. The page's side is backend/web/pre.js.
+#include <SDL.h>
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <functional>
+
+#include "platform/backend/sdl_backend.h"
+#include "platform/data/files.h"
+#include "platform/net/http_client.h"
+#include "platform/render/renderer.h"
+#include "platform/ui/text_field.h"
+
+namespace platform {
+namespace {
+
+// The page calls these from its event handlers, outside any frame.
+struct PageBridge {
+  std::function<int(float, float)> fieldAt;
+  std::function<void(bool)> pause;
+};
+
+PageBridge& Bridge() {
+  static PageBridge bridge;
+  return bridge;
+}
+
+// 0: no text field; otherwise the field's content kind plus one (the page picks the keyboard).
+int KeyboardKind(Component* focused) {
+  auto* field = dynamic_cast<TextField*>(focused);
+  if (!field || !field->Interactable()) return 0;
+  return int(field->ContentType()) + 1;
+}
+
+void PushKey(SDL_Keycode key) {
+  SDL_Event event{};
+  event.type = SDL_KEYDOWN;
+  event.key.state = SDL_PRESSED;
+  event.key.keysym.sym = key;
+  SDL_PushEvent(&event);
+}
+
+}  // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE int tk_web_field_at(float x, float y) { return Bridge().fieldAt ? Bridge().fieldAt(x, y) : 0; }
+
+// Typed text goes through SDL's queue so that the frame delivers it like a real keyboard's.
+EMSCRIPTEN_KEEPALIVE void tk_web_text(const char* utf8) {
+  std::string text = utf8;
+  for (size_t at = 0; at < text.size();) {
+    size_t end = at;
+    while (end < text.size() && end - at + Utf8SequenceLength(static_cast<unsigned char>(text[end])) <
+                                    sizeof(SDL_TextInputEvent::text))
+      end += Utf8SequenceLength(static_cast<unsigned char>(text[end]));
+    if (end == at) break;
+    SDL_Event event{};
+    event.type = SDL_TEXTINPUT;
+    std::copy(text.begin() + long(at), text.begin() + long(std::min(end, text.size())), event.text.text);
+    SDL_PushEvent(&event);
+    at = end;
+  }
+}
+
+EMSCRIPTEN_KEEPALIVE void tk_web_key(int key) { PushKey(key == 0 ? SDLK_BACKSPACE : SDLK_RETURN); }
+
+// Hidden pages get no animation frames: the pause runs at once, so the app stores its clock.
+EMSCRIPTEN_KEEPALIVE void tk_web_pause(int paused) {
+  if (Bridge().pause) Bridge().pause(paused != 0);
+}
+
+}  // extern "C"
+
+void SdlDevice::Vibrate() {
+  EM_ASM({ if (navigator.vibrate) navigator.vibrate(200); });
+}
+
+void SdlDevice::OpenUrl(const std::string& url) {
+  EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener'); }, url.c_str());
+}
+
+void SdlDevice::SetScreenMaySleep(bool maySleep) {
+  EM_ASM({ Module.tkWakeLock && Module.tkWakeLock($0 == 0); }, maySleep);
+}
+
+void SdlBackend::Run() {
+  Bridge().fieldAt = [this](float x, float y) {
+    int w = 0, h = 0, ww = 0, wh = 0;
+    SDL_GetRendererOutputSize(sdl_, &w, &h);
+    SDL_GetWindowSize(window_, &ww, &wh);
+    float ratio = ww > 0 ? float(w) / ww : 1;
+    Object* hit = engine_->Input().HitTest(renderer_->ToDesign(x * ratio, y * ratio));
+    return hit ? KeyboardKind(hit->GetComponent<TextField>()) : 0;
+  };
+  Bridge().pause = [this, paused = false](bool pause) mutable {
+    if (pause == paused) return;
+    paused = pause;
+    engine_->SetApplicationPaused(pause);
+  };
+  OnFilesChanged([] { EM_ASM({ Module.tkSyncData(); }); });
+  EM_ASM({ Module.tkStarted(); });
+  // The browser calls back once per display frame; a frame with nothing to do returns at once,
+  // and while nothing moves only a few frames a second run, as in the native window.
+  emscripten_set_main_loop_arg(
+      [](void* arg) {
+        auto& self = *static_cast<SdlBackend*>(arg);
+        static int keyboard = 0;
+        uint64_t elapsedMs = (SDL_GetPerformanceCounter() - self.lastCounter_) * 1000 / SDL_GetPerformanceFrequency();
+        if (!self.Lively() && int(elapsedMs) < kQuietFrameMs && !SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return;
+        self.Frame();
+        if (int kind = KeyboardKind(self.engine_->Input().Focused()); kind != keyboard) {
+          keyboard = kind;
+          EM_ASM({ Module.tkKeyboard.follow($0); }, kind);
+        }
+      },
+      this, 0, 1);
+}
+
+}  // namespace platform
