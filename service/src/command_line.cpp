@@ -11,6 +11,9 @@ const char* const kUsage =
     "  --listen HOST:PORT address to serve on (default 127.0.0.1:8080; port 0 picks a free one;\n"
     "                     an IPv6 host goes in brackets, as in [::1]:8080)\n"
     "  --database URL     keep the data in this PostgreSQL database instead of the SQLite file\n"
+    "  --web-dir DIR      serves the web app's site (scripts/web.sh) at /app/\n"
+    "  --tls-cert FILE    serves HTTPS with this PEM certificate (chain) and\n"
+    "  --tls-key FILE     this PEM key; both or neither\n"
     "  --help             prints this text\n"
     "  --version          prints the version\n";
 
@@ -44,7 +47,9 @@ std::optional<CommandLine> ParseCommandLine(std::span<const char* const> argumen
       options.show_version = true;
       return options;
     }
-    if (i + 1 == arguments.size() || (option != "--data-dir" && option != "--listen" && option != "--database")) {
+    const bool takes_value = option == "--data-dir" || option == "--listen" || option == "--database" ||
+                             option == "--web-dir" || option == "--tls-cert" || option == "--tls-key";
+    if (i + 1 == arguments.size() || !takes_value) {
       error = "unknown option or missing value: " + std::string(option) + "\n" + kUsage;
       return std::nullopt;
     }
@@ -57,6 +62,12 @@ std::optional<CommandLine> ParseCommandLine(std::span<const char* const> argumen
         return std::nullopt;
       }
       options.database_url = value;
+    } else if (option == "--web-dir") {
+      options.web_dir = value;
+    } else if (option == "--tls-cert") {
+      options.tls.certificate = value;
+    } else if (option == "--tls-key") {
+      options.tls.key = value;
     } else if (const auto address = ParseListenAddress(value)) {
       options.listen = *address;
     } else {
@@ -66,6 +77,10 @@ std::optional<CommandLine> ParseCommandLine(std::span<const char* const> argumen
   }
   if (options.data_dir.empty()) {
     error = std::string("--data-dir is required\n") + kUsage;
+    return std::nullopt;
+  }
+  if (options.tls.certificate.empty() != options.tls.key.empty()) {
+    error = std::string("--tls-cert and --tls-key go together\n") + kUsage;
     return std::nullopt;
   }
   return options;

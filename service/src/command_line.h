@@ -1,5 +1,6 @@
 // The service's command line:
-//   tallykeep-service --data-dir DIR [--listen HOST:PORT] [--database postgresql://...] | --help | --version
+//   tallykeep-service --data-dir DIR [--listen HOST:PORT] [--database postgresql://...]
+//     [--web-dir DIR] [--tls-cert FILE --tls-key FILE] | --help | --version
 #pragma once
 
 #include <filesystem>
@@ -14,9 +15,17 @@ struct ListenAddress {
   int port = 8080;  // 0 lets the system choose a free port
 };
 
+struct TlsFiles {
+  std::filesystem::path certificate;  // PEM, the chain after the server's own
+  std::filesystem::path key;          // PEM
+  bool Enabled() const { return !certificate.empty(); }
+};
+
 struct CommandLine {
   std::filesystem::path data_dir;
   ListenAddress listen;
+  std::filesystem::path web_dir;  // the web app's site, served at /app/ when named
+  TlsFiles tls;                   // HTTPS when named
   bool show_version = false;  // --version: print it and stop; nothing else is read
   std::string database_url;  // empty: the SQLite file in the data folder
 };

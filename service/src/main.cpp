@@ -39,7 +39,8 @@ int Serve(const tk::service::CommandLine& options) {
   ConnectionPool reads(location, kReadConnections);
   WriteQueue writes(location);
   ServiceContext context(reads, writes, options.data_dir);
-  ServiceServer server(context);
+  ServiceServer server(context, options.tls);
+  if (!options.web_dir.empty()) server.ServeWebApp(options.web_dir);
   server.Bind(options.listen);
   std::printf("listening on %s\n", context.listen_address.c_str());
   std::fflush(stdout);

@@ -8,6 +8,7 @@
 
 #include "http_support.h"
 #include "routes.h"
+#include "static_site.h"
 
 namespace tk::service {
 namespace {
@@ -42,7 +43,8 @@ bool HeadersTooLarge(const httplib::Request& req) {
 
 }  // namespace
 
-ServiceServer::ServiceServer(ServiceContext& context) : context_(context) {
+ServiceServer::ServiceServer(ServiceContext& context, const TlsFiles& tls)
+    : owned_server_(MakeHttpServer(tls)), server_(*owned_server_), context_(context) {
   // The library's default adds SO_REUSEPORT, which would let a second service bind the same
   // port and silently take part of the traffic. SO_REUSEADDR alone still allows a quick restart.
   server_.set_socket_options([this](socket_t socket) {
@@ -88,6 +90,8 @@ ServiceServer::ServiceServer(ServiceContext& context) : context_(context) {
   AddFeedRoutes(server_, context_);
   AddAnalyticsRoutes(server_, context_);
 }
+
+void ServiceServer::ServeWebApp(const std::filesystem::path& folder) { AddStaticSite(server_, folder); }
 
 int ServiceServer::Bind(const ListenAddress& address) {
   const int port = address.port == 0 ? server_.bind_to_any_port(address.host)

@@ -8,6 +8,8 @@
 #include <httplib.h>
 
 #include <atomic>
+#include <filesystem>
+#include <memory>
 
 #include "command_line.h"
 #include "service_context.h"
@@ -30,7 +32,10 @@ class ServiceServer {
   static constexpr std::size_t kRequestThreads = 512;
   static constexpr int kListenBacklog = 1024;
 
-  explicit ServiceServer(ServiceContext& context);
+  // HTTPS when `tls` names a certificate and key.
+  explicit ServiceServer(ServiceContext& context, const TlsFiles& tls = {});
+  // The web app's site at /app/ (static_site.h).
+  void ServeWebApp(const std::filesystem::path& folder);
 
   // Binds the socket and records the bound address in the context; throws when it cannot.
   int Bind(const ListenAddress& address);
@@ -41,7 +46,8 @@ class ServiceServer {
   void Stop();
 
  private:
-  httplib::Server server_;
+  std::unique_ptr<httplib::Server> owned_server_;
+  httplib::Server& server_;
   socket_t listen_socket_ = INVALID_SOCKET;
   ServiceContext& context_;
   std::atomic<bool> finished_ = false;

@@ -1,0 +1,32 @@
+// The web app's files served at /app/ beside the API, from the same origin, and the choice of
+// plain HTTP or HTTPS for the whole service.
+//
+//   auto server = MakeHttpServer(options.tls);   // HTTPS when a certificate and key are named
+//   AddStaticSite(*server, "/srv/tallykeep/site");
+//
+// Contract:
+// - GET and HEAD of /app/NAME answer the file NAME of the folder (a flat folder: names of
+//   letters, digits, '.', '-' and '_' only, so no address reaches outside it); /app/ answers
+//   index.html and /app redirects to /app/. Anything else is 404, as for the API.
+// - Each type as browsers require it (application/wasm for instantiateStreaming,
+//   application/manifest+json for the manifest). A file with a pre-compressed NAME.gz beside it
+//   goes out as that, with Content-Encoding: gzip, to clients that accept gzip.
+// - Replies carry an ETag and answer If-None-Match with 304; "no-cache" makes browsers ask
+//   again each time, so the service worker always sees a new build.
+#pragma once
+
+#include <httplib.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "command_line.h"
+
+namespace tk::service {
+
+// An HTTPS server when `tls` is enabled; throws when the certificate or key cannot be used.
+std::unique_ptr<httplib::Server> MakeHttpServer(const TlsFiles& tls);
+
+void AddStaticSite(httplib::Server& server, const std::filesystem::path& folder);
+
+}  // namespace tk::service
