@@ -6,7 +6,8 @@
 namespace tk::service {
 
 const char* const kUsage =
-    "usage: tallykeep-service --data-dir DIR [--listen HOST:PORT] [--database postgresql://...] | --help | --version\n"
+    "usage: tallykeep-service --data-dir DIR [--listen HOST:PORT] [--database postgresql://...]\n"
+    "         [--web-dir DIR] [--tls-cert FILE --tls-key FILE] | --help | --version\n"
     "  --data-dir DIR     folder of the database (tallykeep.sqlite3) and of an optional banners.xml\n"
     "  --listen HOST:PORT address to serve on (default 127.0.0.1:8080; port 0 picks a free one;\n"
     "                     an IPv6 host goes in brackets, as in [::1]:8080)\n"
