@@ -131,8 +131,8 @@ void GameManager::InitTaskBar(const std::string& title, Action returnAction) {
 
 std::string GameManager::StatePath() { return platform::DataFolder::Path().string() + GameStateFilename; }
 
-void GameManager::SaveState() {
-  if (currentGambling_) SaveGameState(StatePath(), *currentGambling_, initialValue_);
+bool GameManager::SaveState() {
+  return !currentGambling_ || SaveGameState(StatePath(), *currentGambling_, initialValue_);
 }
 
 void GameManager::SaveConfirmedState(std::size_t confirmedMatches) {

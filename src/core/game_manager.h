@@ -54,7 +54,8 @@ class GameManager : public platform::Component {
   void Share(const std::string& contentTitle, const std::string& contentDescription);
   void LogEventGA(const std::string& category, const std::string& action, std::optional<std::string> label);
 
-  void SaveState();
+  // False when the file could not be written; the earlier save is then still on disk.
+  bool SaveState();
   // Saves the record with its first `confirmedMatches` matches, leaving out the open one.
   void SaveConfirmedState(std::size_t confirmedMatches);
   void LoadState();

@@ -88,6 +88,7 @@ HttpRequest MakeHttpRequest(const ServiceRequest& request) {
   http.headers = {{"Content-Type", kFormContentType}};
   if (request.withUserToken) http.headers.push_back({kUserTokenKey, AccountSession::Token()});
   http.body = request.body;
+  http.withDeadline = true;
   return http;
 }
 

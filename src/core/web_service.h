@@ -16,7 +16,8 @@
 //   the body to `succeeded`; any other status runs `refused` and then logs the body as an
 //   error line. After the error line, a transport failure or a server error (500 and above)
 //   runs `unreachable`, and a 429 (too many attempts) hands the reply's "message" text (empty
-//   when absent) to `throttled`. There is no time-out of our own and no retry.
+//   when absent) to `throttled`. Each request ends within the HTTP client's overall deadline
+//   (30 s), so a trickling server cannot keep a form waiting; there is no retry.
 // - Every logged body goes through WithoutUserToken: the token never reaches the log.
 // - The routine lives in the component that started it; a reply arriving after it is gone is
 //   never read.

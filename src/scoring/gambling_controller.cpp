@@ -8,6 +8,7 @@
 #include "platform/scene/engine.h"
 #include "platform/scene/object.h"
 #include "platform/tween/tween.h"
+#include "scoring/save_failed_notice.h"
 
 namespace Vessora::Tallykeep::V2 {
 namespace {
@@ -41,7 +42,7 @@ void GamblingController::Start() {
   } else {
     // A resumed game's file was deleted when it was continued; the confirmed matches go back
     // on disk before the new match begins, so a kill from here on loses none of them.
-    core.SaveState();
+    SaveStateOrTell(GetObject(), false, nullptr);
   }
   InitMatchController(*_gameData, *_gambling);
 }
@@ -126,8 +127,7 @@ void GamblingController::OnMatchCorrected(const MatchCorrection& outcome) {
 
 void GamblingController::FinishMatch() {
   UpdateVictoryController(*_gameData, *_gambling);
-  GameManager::Instance().SaveState();
-  GetEngine().LoadScreen(GetEngine().CurrentScreenName());
+  SaveStateOrTell(GetObject(), true, [this] { GetEngine().LoadScreen(GetEngine().CurrentScreenName()); });
 }
 
 void GamblingController::FinishGame() {

@@ -107,6 +107,25 @@ TEST_F(OnlineAuthenticateTest, ASignInStoresTheTokenGreetsAndOpensMainWithoutLog
   EXPECT_EQ(log.All().find("s3nh"), std::string::npos);
 }
 
+TEST_F(OnlineAuthenticateTest, AServerTricklingItsReplyLetsTheFormGoAtTheDeadline) {
+  test_support::LocalHttpServer trickling;
+  trickling.Server().Post("/authenticate.json", test_support::TrickleHandler(200, std::chrono::milliseconds(50)));
+  AppConfig::Override("VessoraRequestUrl", trickling.Url(""));
+  platform::HttpClient::Shared().SetLimits({.deadline = std::chrono::milliseconds(800)});
+  platform::LogCapture log;
+  Fill("ana@example.com", "segredo");
+  Tap("ENTRAR");
+  app.backend.Frames(2);
+  ASSERT_TRUE(platform::HttpClient::Shared().Busy());
+
+  const bool ended = RunUntil([&] { return !platform::HttpClient::Shared().Busy(); });
+  platform::HttpClient::Shared().SetLimits({});
+  ASSERT_TRUE(ended) << "the form still waits for the trickling server";
+  EXPECT_TRUE(log.ContainsError("timed out")) << log.All();
+  EXPECT_FALSE(platform::Settings::HasKey(kUserTokenKey));
+  EXPECT_EQ(app.engine().CurrentScreenName(), "Authenticate");
+}
+
 TEST_F(OnlineAuthenticateTest, AReplyWithoutATokenTextShowsItsMessageAndStoresNothing) {
   struct Case {
     std::string body;

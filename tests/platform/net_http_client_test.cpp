@@ -224,6 +224,25 @@ TEST(HttpClient, ReportsFailuresWithoutAReplyAsNetworkErrors) {
   EXPECT_EQ(loopRequests, 1 + 5);
 }
 
+TEST(HttpClient, ATricklingReplyEndsAtTheDeadlineOfARequestThatHasOne) {
+  LocalHttpServer server;
+  server.Server().Get("/trickle", test_support::TrickleHandler(200, std::chrono::milliseconds(50)));
+  server.Server().Get("/quick", [](const httplib::Request&, httplib::Response& res) { res.set_content("ok", "text/plain"); });
+  HttpClient client;
+  client.SetLimits({.stall = std::chrono::seconds(1), .deadline = std::chrono::milliseconds(600)});
+  HttpRequest trickle = Get(server.Url("/trickle"));
+  trickle.withDeadline = true;
+  HttpRequest quick = Get(server.Url("/quick"));
+  quick.withDeadline = true;
+
+  HttpResponse cut = Fetch(client, trickle);
+  EXPECT_TRUE(cut.networkError);
+  EXPECT_NE(cut.error.find("timed out"), std::string::npos) << cut.error;
+  HttpResponse whole = Fetch(client, quick);
+  EXPECT_FALSE(whole.networkError) << whole.error;
+  EXPECT_EQ(whole.body, "ok");
+}
+
 TEST(HttpClient, ACancelledRequestNeverCallsBack) {
   LocalHttpServer server;
   server.Server().Get("/x", [](const httplib::Request&, httplib::Response& res) { res.set_content("x", "text/plain"); });

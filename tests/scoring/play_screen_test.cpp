@@ -1,3 +1,6 @@
+#include <sys/resource.h>
+
+#include <csignal>
 #include <filesystem>
 
 #include "model/game_state.h"
@@ -168,6 +171,54 @@ TEST_F(ScoringPlayScreenTest, ResumingPutsTheConfirmedMatchesBackOnDiskBeforeThe
   auto saved = LoadGameState(StateFile());
   ASSERT_TRUE(saved);
   EXPECT_EQ(saved->CurrentGambling().Matches().size(), 1u);
+}
+
+// Files written while it lives may hold at most `bytes`, as on a disk that is full.
+class FullDisk {
+ public:
+  explicit FullDisk(rlim_t bytes) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    rlimit limit{bytes, saved_.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FullDisk() { setrlimit(RLIMIT_FSIZE, &saved_); }
+
+ private:
+  rlimit saved_{};
+};
+
+TEST_F(ScoringPlayScreenTest, ASaveThatCannotBeWrittenIsToldKeepsTheOldSaveAndPlayGoesOn) {
+  Play(NewGame(Game::Buraco, Type::Running, 5, TypePlayers::Doubles, {"Ana", "Bia", "Caio", "Duda"}));
+  PlayMatch({500, 200});
+  const std::string firstSave = platform::ReadFile(StateFile()).value();
+  {
+    FullDisk full(16);
+    PlayMatch({300, 400});
+    EXPECT_TRUE(driver().LabelShows("Partida não salva"));
+    EXPECT_EQ(platform::ReadFile(StateFile()), firstSave);
+    Press("Confirm");
+  }
+  EXPECT_EQ(Title(), "Buraco: 3 de 5");
+  EXPECT_FALSE(driver().LabelShows("Partida não salva"));
+  PlayMatch({100, 100});
+  auto saved = LoadGameState(StateFile());
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->CurrentGambling().Matches().size(), 3u);
+}
+
+TEST_F(ScoringPlayScreenTest, AResumedGameThatCannotBeSavedAgainIsToldAndPlays) {
+  auto game = NewGame(Game::Buraco, Type::Running, 5, TypePlayers::Doubles, {"Ana", "Bia", "Caio", "Duda"});
+  game->Matches().push_back(std::make_shared<Match>(Match{"00:10:00", {std::make_shared<Score>(Score{0, 10}), std::make_shared<Score>(Score{1, 20})}}));
+  FullDisk full(16);
+  Play(game);
+  Run(0.2);
+  EXPECT_TRUE(driver().LabelShows("Partida não salva"));
+  Press("Confirm");
+  EXPECT_FALSE(driver().LabelShows("Partida não salva"));
+  EXPECT_EQ(Title(), "Buraco: 2 de 5");
+  EnterPoints({5, 5});
+  EXPECT_EQ(FieldText("Points0"), "5");
 }
 
 TEST_F(ScoringPlayScreenTest, LeavingThroughTheExitDialogLosesOnlyTheMatchInProgress) {

@@ -34,4 +34,17 @@ std::vector<ReceivedRequest> LocalHttpServer::Received() const {
   return received_;
 }
 
+httplib::Server::Handler TrickleHandler(int bytes, std::chrono::milliseconds pause) {
+  return [bytes, pause](const httplib::Request&, httplib::Response& res) {
+    res.set_chunked_content_provider("application/json", [bytes, pause](size_t offset, httplib::DataSink& sink) {
+      if (offset >= static_cast<size_t>(bytes)) {
+        sink.done();
+        return true;
+      }
+      std::this_thread::sleep_for(pause);
+      return sink.is_writable() && sink.write(" ", 1);
+    });
+  };
+}
+
 }  // namespace test_support

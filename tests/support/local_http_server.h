@@ -17,6 +17,7 @@
 // The destructor stops the server and waits for its threads; a handler must not block forever.
 #include <httplib.h>
 
+#include <chrono>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -53,5 +54,9 @@ class LocalHttpServer {
   mutable std::mutex mutex_;
   std::vector<ReceivedRequest> received_;
 };
+
+// A handler that answers 200 with `bytes` bytes, one every `pause`: slow enough to take long,
+// fast enough never to count as stalled. It stops early once the client has gone.
+httplib::Server::Handler TrickleHandler(int bytes, std::chrono::milliseconds pause);
 
 }  // namespace test_support

@@ -20,7 +20,9 @@
 //   cancel other requests and may destroy its own handle.
 // - No request waits forever: connecting gives up after 10 s, a transfer that moves less than
 //   one byte per second for 30 s ends, redirects are followed at most 5 times, and a reply
-//   larger than maxReplyBytes ends as the network error "reply too large". Only http and
+//   larger than maxReplyBytes ends as the network error "reply too large". A request with
+//   withDeadline also ends, whatever its pace, once the limits' deadline (30 s) has passed
+//   since it was sent: a server trickling a byte now and then cannot hold it. Only http and
 //   https addresses are fetched, also after a redirect.
 // - Any HTTP reply, whatever its status, has networkError == false; a transport failure has
 //   networkError == true, status 0 and curl's error text.
@@ -45,6 +47,8 @@ struct HttpRequest {
   // Bytes sent as they are; a POST with an empty body sends an empty body.
   std::string body;
   size_t maxReplyBytes = 8 * 1024 * 1024;
+  // Ends the request after HttpLimits::deadline in all.
+  bool withDeadline = false;
 };
 
 struct HttpResponse {
@@ -59,6 +63,8 @@ struct HttpLimits {
   std::chrono::milliseconds connect{10'000};
   // A transfer slower than one byte per second over this long ends (whole seconds, at least 1).
   std::chrono::seconds stall{30};
+  // The whole of a request sent withDeadline, from connecting to the reply's last byte.
+  std::chrono::milliseconds deadline{30'000};
   long maxRedirects = 5;
 };
 

@@ -1,0 +1,47 @@
+#include "scoring/save_failed_notice.h"
+
+#include "core/game_manager.h"
+#include "platform/scene/engine.h"
+#include "shell/basic_modal.h"
+
+namespace Vessora::Tallykeep::V2 {
+namespace {
+
+constexpr const char* kNoticeName = "NotSavedNotice";
+
+// A failed save was told and no save has worked since.
+bool gToldUnsaved = false;
+
+platform::Object& ScreenRoot(platform::Object& object) {
+  platform::Object* root = &object;
+  while (root->Parent()) root = root->Parent();
+  return *root;
+}
+
+}  // namespace
+
+void SaveStateOrTell(platform::Object& anyObject, bool confirmsAMatch, Action then) {
+  const bool saved = GameManager::Instance().SaveState();
+  if (saved || (gToldUnsaved && !confirmsAMatch)) {
+    gToldUnsaved = gToldUnsaved && !saved;
+    if (then) then();
+    return;
+  }
+  gToldUnsaved = true;
+  platform::Object& root = ScreenRoot(anyObject);
+  // Built the first time it is needed, over everything else on the screen, and woken at once.
+  platform::Object* holder = root.FindChild(kNoticeName);
+  if (!holder) {
+    holder = &anyObject.GetEngine().Instantiate(
+        [](platform::Object& object) {
+          object.Transform().Stretch();
+          MakeBasicModal(object, "NotSavedModal", "OK", "");
+        },
+        root, kNoticeName);
+  }
+  BasicModal& notice = *holder->GetComponentsInChildren<BasicModal>().front();
+  notice.SetOnConfirm(std::move(then));
+  notice.Show(kNotSavedTitle, kNotSavedDescription);
+}
+
+}  // namespace Vessora::Tallykeep::V2

@@ -1,0 +1,20 @@
+#pragma once
+// What the play screen tells the user when the game could not be saved (disk full, folder not
+// writable): the earlier save stays on disk and play goes on once the user has read it.
+#include "core/task_bar.h"
+#include "platform/scene/object.h"
+
+namespace Vessora::Tallykeep::V2 {
+
+inline constexpr const char* kNotSavedTitle = "Partida não salva";
+inline constexpr const char* kNotSavedDescription =
+    "Não foi possível gravar o jogo neste aparelho (falta espaço ou permissão). O jogo continua, "
+    "e o último jogo salvo foi mantido.";
+
+// Saves the current game and runs `then`; when the save fails, shows the notice on the screen
+// of `anyObject` first and runs `then` once it is confirmed. A save that only repeats the last
+// one (`confirmsAMatch` false: the play screen opening) is not told again while the user
+// already knows that the game is not on disk.
+void SaveStateOrTell(platform::Object& anyObject, bool confirmsAMatch, Action then);
+
+}  // namespace Vessora::Tallykeep::V2
