@@ -38,37 +38,7 @@ done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 echo "install-deps: installing ${#missing[@]} Debian packages: ${missing[*]}"
-sudo=""
-[ "$(id -u)" -ne 0 ] && sudo="sudo"
-lock_wait=${TK_APT_LOCK_WAIT:-600}
-deadline=$((SECONDS + lock_wait))
-
-# Runs apt-get; while the package manager is locked by another program, waits and tries again.
-apt_get() {
-  local out waited=0
-  out=$(mktemp)
-  while true; do
-    if DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=5 "$@" 2>"$out"; then
-      rm -f "$out"
-      return 0
-    fi
-    if ! grep -qiE 'could not get lock|unable to acquire|unable to lock' "$out"; then
-      cat "$out" >&2
-      rm -f "$out"
-      return 1
-    fi
-    if [ $SECONDS -ge $deadline ]; then
-      echo "install-deps: the package manager is still busy after ${lock_wait} s (another program holds its lock)." >&2
-      echo "install-deps: let it finish, then run this again; TK_APT_LOCK_WAIT=SECONDS waits longer." >&2
-      rm -f "$out"
-      return 1
-    fi
-    [ $waited = 0 ] && echo "install-deps: another program is using the package manager; waiting for it (up to ${lock_wait} s)..."
-    waited=1
-    sleep 3
-  done
-}
-
+source "$(dirname "$0")/apt_get.sh"
 apt_get update -qq
 apt_get install -y -qq --no-install-recommends "${missing[@]}"
 echo "install-deps: done"

@@ -1,15 +1,22 @@
 #!/usr/bin/env bash
 # Runs Tallykeep: installs what is missing, builds, starts the reference web service on
 # loopback with its data in the user's data folder, and opens the app pointed at it. Ctrl-C or
-# closing the window stops both. Without a display the app runs headless on its guided tour
-# and prints where the screenshots went.
+# closing the window stops both. Without a display, or with --tour DIR, the app runs headless
+# on its guided tour (fresh data folders of its own) and prints where the screenshots went.
+#   scripts/run.sh [--tour DIR]
 set -euo pipefail
+tour=""
+case "${1:-}" in
+  "") ;;
+  --tour) [ $# -eq 2 ] || { echo "usage: scripts/run.sh [--tour DIR]" >&2; exit 2; }; tour=$(realpath -m -- "$2") ;;
+  *) echo "usage: scripts/run.sh [--tour DIR]" >&2; exit 2 ;;
+esac
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
 build=${TK_BUILD_DIR:-build/release}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTK_BUILD_TESTS=OFF -DTK_BUILD_BENCH=OFF >/dev/null
-cmake --build "$build" -j"$(nproc)" --target tallykeep tallykeep-service
+cmake --build "$build" -j"${TK_JOBS:-$(nproc)}" --target tallykeep tallykeep-service
 
 # The app uses its own data folder, the same as when started alone; the local service keeps its
 # database beside it.
@@ -17,7 +24,7 @@ shared=${XDG_DATA_HOME:-$HOME/.local/share}
 service_data=$shared/tallykeep-service
 app_data=()
 headless=0
-if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+if [ -n "$tour" ] || [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   headless=1
   # The tour creates an account and plays games: it gets fresh folders of its own.
   tour_data=$(mktemp -d)
@@ -49,8 +56,8 @@ app=("$build/tallykeep" "${app_data[@]}"
      --set "AnalyticsCollectUrl=$base/collect")
 
 if [ "$headless" = 1 ]; then
-  shots=${TK_TOUR_DIR:-$PWD/tour-screenshots}
-  echo "No display found: running the app headless on its guided tour."
+  shots=${tour:-${TK_TOUR_DIR:-$PWD/tour-screenshots}}
+  [ -n "$tour" ] || echo "No display found: running the app headless on its guided tour."
   SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "${app[@]}" --tour "$shots" >/dev/null 2>"$tour_data/app.log" ||
     { echo "tallykeep: the tour stopped; see $tour_data/app.log" >&2; exit 1; }
   echo "Tour screenshots: $shots"
