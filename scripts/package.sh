@@ -17,7 +17,8 @@ build=${TK_BUILD_DIR:-build/release}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTK_BUILD_TESTS=OFF -DTK_BUILD_BENCH=OFF >/dev/null
 cmake --build "$build" -j"${TK_JOBS:-$(nproc)}" >/dev/null
 rm -rf "$build/package"
-cpack --config "$build/CPackConfig.cmake" -B "$build/package" >/dev/null
+cpack --config "$build/CPackConfig.cmake" -B "$build/package" >"$build/cpack.log" 2>&1 ||
+  { cat "$build/cpack.log" >&2; exit 1; }
 deb=$(ls "$PWD/$build"/package/tallykeep_*.deb)
 if [ "$install" = 1 ]; then
   source scripts/apt_get.sh
