@@ -51,20 +51,7 @@ bool MayReach(const Rect& r, const Rect& clip) {
 
 }  // namespace
 
-// A label's layout and the textures of its runs, kept while the label is drawn.
-struct Renderer::LabelTextures {
-  uint64_t version = 0;
-  Vec2 box{};
-  TextLayout layout;
-  std::vector<SDL_Texture*> textures;
-  bool drawn = true;
-  ~LabelTextures() {
-    for (auto* t : textures)
-      if (t) SDL_DestroyTexture(t);
-  }
-};
-
-Renderer::Renderer(SDL_Renderer* sdl) : sdl_(sdl) {
+Renderer::Renderer(SDL_Renderer* sdl) : sdl_(sdl), glyphs_(sdl, fonts_) {
   // Pictures are drawn at many sizes: filter them smoothly.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   RegisterRenderer(sdl_);
@@ -72,7 +59,6 @@ Renderer::Renderer(SDL_Renderer* sdl) : sdl_(sdl) {
 }
 
 Renderer::~Renderer() {
-  labels_.clear();
   ReleaseCorners();
   UnregisterRenderer(sdl_);
 }
@@ -104,7 +90,8 @@ void Renderer::Draw(Engine& engine, int pixelWidth, int pixelHeight) {
   engine.ForEachRoot([&](Object& root) { DrawObject(root, 1.0f, &canvas); });
   SDL_RenderSetClipRect(sdl_, nullptr);
   // Labels that were not drawn are gone or hidden: their textures go.
-  std::erase_if(labels_, [](auto& entry) { return !std::exchange(entry.second->drawn, false); });
+  for (auto it = layouts_.begin(); it != layouts_.end();)
+    it = std::exchange(it->second.drawn, false) ? std::next(it) : layouts_.erase(it);
 }
 
 void Renderer::DrawObject(Object& object, float alpha, const Rect* clip) {
@@ -231,29 +218,21 @@ void Renderer::DrawImage(const Object& object, Image& image, float alpha) {
   else SDL_RenderCopyF(sdl_, texture, nullptr, &dst);
 }
 
-Renderer::LabelTextures& Renderer::TexturesOf(const Label& label, Vec2 box) {
-  auto& entry = labels_[&label];
-  if (entry && entry->version == label.Version() && entry->box == box) return *entry;
-  entry = std::make_unique<LabelTextures>();
-  entry->version = label.Version();
-  entry->box = box;
-  entry->layout = LayOutText(label, box, scale_, fonts_.Measure());
-  for (const auto& run : entry->layout.runs) {
-    SDL_Surface* surface = nullptr;
-    if (TTF_Font* font = fonts_.Get(entry->layout.pixelSize, run.bold))
-      surface = TTF_RenderUTF8_Blended(font, run.text.c_str(), {run.color.r, run.color.g, run.color.b, run.color.a});
-    entry->textures.push_back(surface ? SDL_CreateTextureFromSurface(sdl_, surface) : nullptr);
-    if (surface) SDL_FreeSurface(surface);
+const TextLayout& Renderer::LayoutOf(const Label& label, Vec2 box) {
+  auto& entry = layouts_[&label];
+  entry.drawn = true;
+  if (entry.version != label.Version() || entry.box != box) {
+    entry.version = label.Version();
+    entry.box = box;
+    entry.layout = LayOutText(label, box, scale_, fonts_.Measure());
   }
-  return *entry;
+  return entry.layout;
 }
 
 void Renderer::DrawLabel(const Object& object, Label& label, float alpha, const Rect* clip) {
   Rect p = ToPixels(object.WorldRect());
   Vec2 box{std::round(p.w), std::round(p.h)};
-  auto& texts = TexturesOf(label, box);
-  texts.drawn = true;
-  const auto& layout = texts.layout;
+  const auto& layout = LayoutOf(label, box);
   uint8_t a = uint8_t(std::lround(255 * alpha));
   // Only a text too large for its box even at its smallest, in one line, can overhang it.
   bool overflows = !layout.FitsIn(box);
@@ -266,15 +245,10 @@ void Renderer::DrawLabel(const Object& object, Label& label, float alpha, const 
     }
     SetClip(&own);
   }
-  for (size_t i = 0; i < layout.runs.size(); ++i) {
-    SDL_Texture* texture = texts.textures[i];
-    if (!texture) continue;
-    int w = 0, h = 0;
-    SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
-    const auto& run = layout.runs[i];
-    SDL_SetTextureAlphaMod(texture, a);
-    SDL_FRect dst{std::round(p.x + run.x), std::round(p.y + run.lineTop + (layout.lineHeight - h) / 2), float(w), float(h)};
-    SDL_RenderCopyF(sdl_, texture, nullptr, &dst);
+  for (const auto& run : layout.runs) {
+    int h = glyphs_.FontHeight(layout.pixelSize, run.bold);
+    glyphs_.Draw(run.text, layout.pixelSize, run.bold, run.color, std::round(p.x + run.x),
+                 std::round(p.y + run.lineTop + (layout.lineHeight - h) / 2), a);
   }
   if (overflows) SetClip(clip);
   if (auto* field = object.GetComponentInParent<TextField>(); field && field->IsFocused() && field->TextLabel() == &label)

@@ -5,9 +5,9 @@
 // design canvas is scaled uniformly to fit the output and centred; the margins get the
 // backdrop colour.
 //
-// Text is laid out by ui/text_layout.h; its textures are made when a label changes and kept
-// here while the label is drawn, picture textures on the pictures, so a steady frame only
-// copies textures.
+// Text is laid out by ui/text_layout.h when a label changes (the layout kept here while the
+// label is drawn) and drawn from the glyph atlas; picture textures are made once, so a steady
+// frame only copies textures.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -18,6 +18,7 @@
 
 #include "platform/core/geometry.h"
 #include "platform/render/fonts.h"
+#include "platform/render/glyph_atlas.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -44,8 +45,14 @@ class Renderer {
   static constexpr Color kBackdrop = Color::Hex(0x12343B);
 
  private:
-  struct LabelTextures;
-  LabelTextures& TexturesOf(const Label& label, Vec2 box);
+  // A label's layout, kept while the label is drawn.
+  struct CachedLayout {
+    uint64_t version = 0;
+    Vec2 box{};
+    TextLayout layout;
+    bool drawn = true;
+  };
+  const TextLayout& LayoutOf(const Label& label, Vec2 box);
   void DrawObject(Object& object, float alpha, const Rect* clip);
   void DrawImage(const Object& object, Image& image, float alpha);
   void DrawLabel(const Object& object, Label& label, float alpha, const Rect* clip);
@@ -61,7 +68,8 @@ class Renderer {
   float scale_ = 1;
   Vec2 offset_{};
   Fonts fonts_;
-  std::unordered_map<const Label*, std::unique_ptr<LabelTextures>> labels_;
+  GlyphAtlas glyphs_;
+  std::unordered_map<const Label*, CachedLayout> layouts_;
   using CornerKey = std::tuple<int, int, uint32_t>;  // radius, quadrant, 0xRRGGBB
   std::map<CornerKey, SDL_Texture*> corners_;
 };
