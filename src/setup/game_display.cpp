@@ -23,7 +23,7 @@ void GameDisplay::Start() {
   title = platform::ToUpper(title);
   _gameTitleDisplay->SetText(title);
   _gameIconDisplay->SetPicture(platform::Picture::FromAsset(data.Icon()));
-  _gameIconDisplay->SetNativeSize();
+  _gameIconDisplay->SetNativeSizeWithinSlot();
 }
 
 void GameDisplay::LoadTypePlayersScene() {

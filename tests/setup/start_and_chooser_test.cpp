@@ -196,3 +196,25 @@ TEST(SetupChooser, TheSuggestionIsMailedToTheMailbox) {
 }
 
 }  // namespace
+
+TEST(SetupGameModeScreen, EveryGamesPictureKeepsToItsSlotAboveTheTitleAndThePanels) {
+  auto below = [](const platform::Rect& upper, const platform::Rect& lower) { return upper.y + upper.h <= lower.y; };
+  for (int value = 0; value <= static_cast<int>(Game::Outros); ++value) {
+    SCOPED_TRACE(value);
+    SetupApp s;
+    auto gambling = std::make_shared<Gambling>();
+    gambling->SetGame(static_cast<Game>(value));
+    s.Load("Help");
+    s.Core().SetCurrentGambling(gambling);
+    s.app.engine().LoadScreenNow("Type");
+    s.app.backend.Frames(2);
+    const platform::Rect icon = s.app.engine().FindByName("GameIcon")->WorldRect();
+    const platform::Rect title = s.app.engine().FindByName("GameTitle")->WorldRect();
+    const platform::Rect panel = s.app.engine().FindByName("Running")->WorldRect();
+    EXPECT_GT(icon.w, 0);
+    EXPECT_LE(icon.w, 256);
+    EXPECT_LE(icon.h, 256);
+    EXPECT_TRUE(below(icon, title)) << "icon ends at " << icon.y + icon.h << ", title starts at " << title.y;
+    EXPECT_TRUE(below(title, panel));
+  }
+}

@@ -35,11 +35,28 @@ void Image::SetPreserveAspect(bool preserve) {
   MarkDirty();
 }
 
+namespace {
+
+// Only an object anchored at one point takes its size from its size delta.
+bool SizedByDelta(const RectTransform& t) {
+  return t.AnchorMax().x == t.AnchorMin().x && t.AnchorMax().y == t.AnchorMin().y;
+}
+
+}  // namespace
+
 void Image::SetNativeSize() {
   if (!picture_) return;
   auto& t = GetObject().Transform();
-  Vec2 span{t.AnchorMax().x - t.AnchorMin().x, t.AnchorMax().y - t.AnchorMin().y};
-  if (span.x == 0 && span.y == 0) t.SetSizeDelta({float(picture_->Width()), float(picture_->Height())});
+  if (SizedByDelta(t)) t.SetSizeDelta({float(picture_->Width()), float(picture_->Height())});
+}
+
+void Image::SetNativeSizeWithinSlot() {
+  if (!picture_ || picture_->Width() <= 0 || picture_->Height() <= 0) return;
+  auto& t = GetObject().Transform();
+  if (!SizedByDelta(t)) return;
+  const Vec2 slot = t.SizeDelta();
+  const float scale = std::min({1.0f, slot.x / float(picture_->Width()), slot.y / float(picture_->Height())});
+  t.SetSizeDelta({std::round(picture_->Width() * scale), std::round(picture_->Height() * scale)});
 }
 
 }  // namespace platform

@@ -27,6 +27,9 @@ class Image : public Component, public TapTarget {
   void SetPreserveAspect(bool preserve);
   // Sizes the object to the picture's own size in pixels.
   void SetNativeSize();
+  // The picture's own size, scaled down with its aspect kept to fit the object's present size
+  // (the slot the design gave it): a large picture never runs over its neighbours.
+  void SetNativeSizeWithinSlot();
 
   bool CatchesTaps() const override { return catchesTaps_; }
   void SetCatchesTaps(bool catches) { catchesTaps_ = catches; }
