@@ -131,32 +131,49 @@ std::unique_ptr<HistoryStore> HistoryStore::Open(const std::filesystem::path& fi
   return store;
 }
 
-std::optional<int64_t> HistoryStore::Add(FinishedGame game) {
+namespace {
+
+// Writes one game and its groups inside the caller's transaction; 0 on failure.
+int64_t InsertGame(SqliteDatabase& db, FinishedGame& game) {
   if (game.clientId.empty()) game.clientId = NewClientId();
+  auto insert = db.Prepare(
+      "INSERT INTO games(client_id, game, record, initial_value, started_at, ended_at, played_seconds, matches,"
+      " players, summary, upload_state) VALUES(?,?,?,?,?,?,?,?,?,?,?)");
+  insert.Bind(1, game.clientId).Bind(2, game.game).Bind(3, game.record).Bind(4, game.initialValue);
+  insert.Bind(5, game.startedAt).Bind(6, game.endedAt).Bind(7, game.result.playedSeconds);
+  insert.Bind(8, game.result.matches).Bind(9, game.result.Players()).Bind(10, game.result.Summary());
+  insert.Bind(11, static_cast<int>(game.upload));
+  if (!insert.Run()) return 0;
+  const int64_t id = db.LastInsertId();
+  auto group = db.Prepare("INSERT INTO groups(game_id, group_index, members, points, victories, won) VALUES(?,?,?,?,?,?)");
+  for (size_t i = 0; i < game.result.groups.size(); ++i) {
+    const GroupResult& g = game.result.groups[i];
+    group.Reset();
+    group.Bind(1, id).Bind(2, static_cast<int64_t>(i)).Bind(3, JoinMembers(g.members)).Bind(4, g.points);
+    group.Bind(5, g.victories).Bind(6, g.won ? 1 : 0);
+    if (!group.Run()) return 0;
+  }
+  return id;
+}
+
+}  // namespace
+
+std::optional<int64_t> HistoryStore::Add(FinishedGame game) {
   int64_t id = 0;
-  SqlFailure failure = db_->Transaction([&](SqliteDatabase& db) {
-    auto insert = db.Prepare(
-        "INSERT INTO games(client_id, game, record, initial_value, started_at, ended_at, played_seconds, matches,"
-        " players, summary, upload_state) VALUES(?,?,?,?,?,?,?,?,?,?,?)");
-    insert.Bind(1, game.clientId).Bind(2, game.game).Bind(3, game.record).Bind(4, game.initialValue);
-    insert.Bind(5, game.startedAt).Bind(6, game.endedAt).Bind(7, game.result.playedSeconds);
-    insert.Bind(8, game.result.matches).Bind(9, game.result.Players()).Bind(10, game.result.Summary());
-    insert.Bind(11, static_cast<int>(game.upload));
-    if (!insert.Run()) return false;
-    id = db.LastInsertId();
-    auto group = db.Prepare("INSERT INTO groups(game_id, group_index, members, points, victories, won) VALUES(?,?,?,?,?,?)");
-    for (size_t i = 0; i < game.result.groups.size(); ++i) {
-      const GroupResult& g = game.result.groups[i];
-      group.Reset();
-      group.Bind(1, id).Bind(2, static_cast<int64_t>(i)).Bind(3, JoinMembers(g.members)).Bind(4, g.points);
-      group.Bind(5, g.victories).Bind(6, g.won ? 1 : 0);
-      if (!group.Run()) return false;
-    }
-    return true;
-  });
+  SqlFailure failure = db_->Transaction([&](SqliteDatabase& db) { return (id = InsertGame(db, game)) != 0; });
   if (failure == SqlFailure::None) return id;
   NoteFailure(failure);
   return std::nullopt;
+}
+
+bool HistoryStore::AddAll(std::vector<FinishedGame> games) {
+  SqlFailure failure = db_->Transaction([&](SqliteDatabase& db) {
+    for (FinishedGame& game : games)
+      if (!InsertGame(db, game)) return false;
+    return true;
+  });
+  NoteFailure(failure);
+  return failure == SqlFailure::None;
 }
 
 bool HistoryStore::HasClientId(const std::string& clientId) {

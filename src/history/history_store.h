@@ -93,6 +93,8 @@ class HistoryStore {
 
   // The id of the stored game, nullopt when it could not be stored (a notice waits).
   std::optional<int64_t> Add(FinishedGame game);
+  // All of them or, after a failure, none.
+  bool AddAll(std::vector<FinishedGame> games);
   bool HasClientId(const std::string& clientId);
   std::vector<GameRow> Page(const std::optional<std::string>& game, int offset, int limit);
   int Count(const std::optional<std::string>& game);

@@ -2,6 +2,7 @@
 
 #include "core/app_core.h"
 #include "history/upload_outbox.h"
+#include "history_screens/history_screens.h"
 #include "online/online_screens.h"
 #include "scoring/scoring_screens.h"
 #include "setup/setup_screens.h"
@@ -17,6 +18,7 @@ void RegisterScreens(platform::ScreenRegistry& registry) {
   RegisterShellScreens(registry);
   RegisterOnlineScreens(registry);
   RegisterSetupScreens(registry);
+  RegisterHistoryScreens(registry);
   (void)registry;
 }
 

@@ -1,0 +1,132 @@
+#include "history_screens/history_list_controller.h"
+
+#include <algorithm>
+
+#include "core/task_bar.h"
+#include "history_screens/game_filter_bar.h"
+#include "history_screens/sheet_text.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/object.h"
+#include "platform/time/date_time.h"
+#include "platform/tween/tween.h"
+#include "platform/ui/picture.h"
+#include "shell/basic_modal.h"
+
+namespace Vessora::Tallykeep::V2 {
+
+using namespace platform;
+
+namespace {
+
+constexpr float kFade = 0.1f;
+constexpr float kSheetLine = 40;
+
+std::string UploadText(UploadState state) {
+  switch (state) {
+    case UploadState::Sent: return "Enviada";
+    case UploadState::Waiting: return "Aguardando envio";
+    case UploadState::Refused: return "Recusada pelo serviço";
+    case UploadState::LocalOnly: break;
+  }
+  return "Só neste aparelho";
+}
+
+}  // namespace
+
+std::string LocalDateText(int64_t utcSeconds) {
+  DateTime utc(DateTime::kUnixEpochTicks + utcSeconds * DateTime::kTicksPerSecond, DateTimeKind::Utc);
+  return utc.ToLocal().Format("dd/MM/yyyy HH:mm");
+}
+
+void HistoryListController::Awake() {
+  parts_.filter->OnChange([this](const std::optional<std::string>& game) { Show(game); });
+  if (TaskBar* bar = FindTaskBar()) {
+    bar->SetTitle("Minhas partidas");
+    bar->SetOnReturnAction([] { Engine::Current().LoadScreen("Main"); });
+  }
+}
+
+void HistoryListController::Start() {
+  Show(std::nullopt);
+  if (HistoryStore* store = HistoryStore::Shared()) {
+    if (auto notice = store->TakeNotice()) parts_.notice->ShowNotice("Atenção", *notice);
+  } else {
+    parts_.notice->ShowNotice("Atenção", "Não foi possível abrir o histórico de partidas.");
+  }
+}
+
+void HistoryListController::Show(const std::optional<std::string>& game) {
+  game_ = game;
+  pages_.clear();
+  HistoryStore* store = HistoryStore::Shared();
+  const int count = store ? store->Count(game) : 0;
+  parts_.count->SetText(count == 1 ? "1 partida" : std::to_string(count) + " partidas");
+  parts_.empty->GetObject().SetActive(count == 0);
+  parts_.list->SetCount(count);
+}
+
+const GameRow* HistoryListController::RowAt(int index) {
+  HistoryStore* store = HistoryStore::Shared();
+  if (!store || index < 0) return nullptr;
+  const int page = index / kPageSize;
+  auto found = pages_.find(page);
+  if (found == pages_.end()) found = pages_.emplace(page, store->Page(game_, page * kPageSize, kPageSize)).first;
+  const size_t at = static_cast<size_t>(index % kPageSize);
+  return at < found->second.size() ? &found->second[at] : nullptr;
+}
+
+void GameListItem::Show(const GameRow& game) {
+  icon_->SetPicture(Picture::FromAsset("icons/" + game.game + ".svg"));
+  players_->SetText(game.players);
+  detail_->SetText(GameDisplayName(game.game) + " · " + LocalDateText(game.endedAt) + " · " + game.summary + "\n" +
+                   UploadText(game.upload));
+}
+
+void HistoryListController::BindRow(Object& row, int index) {
+  const GameRow* game = RowAt(index);
+  auto* item = row.GetComponent<GameListItem>();
+  if (game && item) item->Show(*game);
+}
+
+void HistoryListController::OpenGame(int index) {
+  const GameRow* row = RowAt(index);
+  HistoryStore* store = HistoryStore::Shared();
+  if (!row || !store) return;
+  std::optional<StoredGame> game = store->Find(row->id);
+  if (!game) return;
+  open_ = *row;
+  parts_.sheetTitle->SetText(GameDisplayName(row->game) + " · " + LocalDateText(row->endedAt));
+  const std::string text = row->summary + "\n\n" + SheetText(game->record);
+  parts_.sheetBody->SetText(text);
+  const auto lines = std::count(text.begin(), text.end(), '\n') + 1;
+  parts_.sheetBody->GetObject().Parent()->Transform().StretchWidth(0, 0, static_cast<float>(lines) * kSheetLine);
+  parts_.sheet->SetBlocksInput(true);
+  FadeTo(*parts_.sheet, 1, kFade).OnComplete([this] { parts_.sheet->SetAcceptsInput(true); });
+}
+
+void HistoryListController::CloseSheet() {
+  parts_.sheet->SetAcceptsInput(false);
+  FadeTo(*parts_.sheet, 0, kFade).OnComplete([this] { parts_.sheet->SetBlocksInput(false); });
+}
+
+void HistoryListController::AskDelete() {
+  if (!open_) return;
+  parts_.confirmDelete->SetOnConfirm([this] { DeleteOpenGame(); });
+  parts_.confirmDelete->Show("Excluir partida?", "A partida de " + GameDisplayName(open_->game) + " de " +
+                                                     LocalDateText(open_->endedAt) +
+                                                     " será apagada deste aparelho. Isso não pode ser desfeito.");
+}
+
+void HistoryListController::DeleteOpenGame() {
+  HistoryStore* store = HistoryStore::Shared();
+  if (!open_ || !store) return;
+  if (!store->Delete(open_->id)) {
+    parts_.notice->ShowNotice("Atenção", store->TakeNotice().value_or("Não foi possível excluir a partida."));
+    return;
+  }
+  open_.reset();
+  CloseSheet();
+  Show(game_);
+}
+
+}  // namespace Vessora::Tallykeep::V2

@@ -1,0 +1,80 @@
+#pragma once
+// "Minhas partidas": the games kept on the phone, newest first, filtered by card game, in a
+// virtual list; a tap opens the game's sheet, read-only, with a way to delete it.
+//
+// Rows are read from the store a page at a time and kept until the filter changes or a game
+// is deleted, so scrolling through ten thousand games reads only the pages in sight.
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "history/history_store.h"
+#include "platform/scene/component.h"
+#include "platform/ui/image.h"
+#include "platform/ui/label.h"
+#include "platform/ui/panel_group.h"
+#include "platform/ui/virtual_list.h"
+
+namespace Vessora::Tallykeep::V2 {
+
+class BasicModal;
+class GameFilterBar;
+
+struct HistoryListParts {
+  platform::VirtualList* list = nullptr;
+  GameFilterBar* filter = nullptr;
+  platform::Label* count = nullptr;
+  platform::Label* empty = nullptr;
+  // The sheet of one game.
+  platform::PanelGroup* sheet = nullptr;
+  platform::Label* sheetTitle = nullptr;
+  platform::Label* sheetBody = nullptr;
+  BasicModal* confirmDelete = nullptr;
+  BasicModal* notice = nullptr;
+};
+
+// One row of the list: icon, players, and the game, date, result and upload state.
+class GameListItem : public platform::Component {
+ public:
+  GameListItem(platform::Image* icon, platform::Label* players, platform::Label* detail)
+      : icon_(icon), players_(players), detail_(detail) {}
+  void Show(const GameRow& game);
+  const char* TypeName() const override { return "GameListItem"; }
+
+ private:
+  platform::Image* icon_;
+  platform::Label* players_;
+  platform::Label* detail_;
+};
+
+class HistoryListController : public platform::Component {
+ public:
+  static constexpr int kPageSize = 64;
+
+  explicit HistoryListController(HistoryListParts parts) : parts_(parts) {}
+
+  void Show(const std::optional<std::string>& game);
+  void BindRow(platform::Object& row, int index);
+  void OpenGame(int index);
+  void CloseSheet();
+  void AskDelete();
+
+  void Awake() override;
+  void Start() override;
+  const char* TypeName() const override { return "HistoryListController"; }
+
+ private:
+  const GameRow* RowAt(int index);
+  void DeleteOpenGame();
+
+  HistoryListParts parts_;
+  std::optional<std::string> game_;
+  std::map<int, std::vector<GameRow>> pages_;
+  std::optional<GameRow> open_;
+};
+
+// "dd/MM/yyyy HH:mm" in local time.
+std::string LocalDateText(int64_t utcSeconds);
+
+}  // namespace Vessora::Tallykeep::V2

@@ -1,0 +1,134 @@
+// The "History" and "Statistics" screens on a real store, driven as a user would, with their
+// pictures. With TK_SCREENSHOT_DIR set the pictures are kept there; otherwise they go to the
+// test's data folder.
+#include "history_screens/history_screens.h"
+
+#include <cstdlib>
+
+#include "core/app_core.h"
+#include "history/history_fixtures.h"
+#include "platform/data/settings.h"
+#include "platform/scene/engine.h"
+#include "platform/ui/scroll_view.h"
+#include "platform/ui/virtual_list.h"
+#include "shell/shell_screens.h"
+#include "support/test_app.h"
+
+using namespace history_test;
+
+namespace {
+
+class HistoryScreensTest : public ::testing::Test {
+ protected:
+  HistoryScreensTest() {
+    RegisterHistoryScreens(app.engine().Screens());
+    app.Register("Main", [](platform::Object&) {});
+    StartAppCore(app.engine());
+  }
+  void Add(Game game, const std::vector<std::vector<std::string>>& groups, const std::vector<std::vector<int>>& matches,
+           bool signedIn = false) {
+    ASSERT_TRUE(HistoryStore::Shared()->Add(Finished(GameOf(game, groups, matches), clock += 86400, signedIn)));
+  }
+  void AddSample() {
+    Add(Game::Truco, {{"Zé"}, {"Ana"}}, {{12, 3}, {12, 9}});
+    Add(Game::Sueca, {{"Ana", "Zé"}, {"Bia", "Caio"}}, {{60, 60}, {80, 40}, {70, 50}});
+    Add(Game::Buraco, {{"Bia"}, {"ZÉ"}, {"Caio"}}, {{350, 120, 200}, {90, 410, 300}, {500, 100, 260}, {220, 180, 90}});
+    Add(Game::Truco, {{"ana"}, {"Zé"}}, {{4, 12}, {12, 10}, {12, 2}}, true);
+  }
+  void Open(const std::string& screen) {
+    app.engine().LoadScreenNow(screen);
+    app.backend.Frames(3);
+  }
+  void Tap(const std::string& control) { ASSERT_TRUE(app.driver.Tap(control).ok) << control; }
+  void Shoot(const std::string& name) {
+    const char* dir = std::getenv("TK_SCREENSHOT_DIR");
+    std::string path = (dir ? std::string(dir) : app.DataDir().string()) + "/" + name + ".png";
+    app.driver.Wait(0.3);
+    ASSERT_TRUE(app.driver.Screenshot(path).ok) << path;
+  }
+  platform::VirtualList& List() { return *app.engine().FindByName("Games")->GetComponent<platform::VirtualList>(); }
+
+  test_support::TestApp app;
+  int64_t clock = 1'767'000'000;
+};
+
+}  // namespace
+
+TEST_F(HistoryScreensTest, ListsNewestFirstFiltersOpensTheSheetAndDeletesAfterConfirming) {
+  AddSample();
+  Open("History");
+  EXPECT_TRUE(app.driver.LabelShows("4 partidas"));
+  EXPECT_TRUE(app.driver.LabelShows("ana x Zé"));
+  EXPECT_TRUE(app.driver.LabelShows("Aguardando envio"));
+  Shoot("history-list");
+
+  Tap("Filter Buraco");
+  EXPECT_TRUE(app.driver.LabelShows("1 partida"));
+  EXPECT_FALSE(app.driver.LabelShows("ana x Zé"));
+  Tap("Row0");
+  app.driver.Wait(0.2);
+  EXPECT_TRUE(app.driver.LabelShows("Partida 4 · 00:01:00"));
+  EXPECT_TRUE(app.driver.LabelShows("Bia venceu"));
+  Shoot("history-sheet");
+
+  Tap("Excluir");
+  app.driver.Wait(0.2);
+  EXPECT_TRUE(app.driver.LabelShows("Excluir partida?"));
+  Tap("Cancel");
+  app.driver.Wait(0.2);
+  EXPECT_EQ(HistoryStore::Shared()->Count(std::nullopt), 4);
+  Tap("Excluir");
+  app.driver.Wait(0.2);
+  Tap("Confirm");
+  app.driver.Wait(0.3);
+  EXPECT_EQ(HistoryStore::Shared()->Count(std::nullopt), 3);
+  EXPECT_TRUE(app.driver.LabelShows("0 partidas"));
+  EXPECT_TRUE(app.driver.LabelShows("Nenhuma partida guardada ainda."));
+}
+
+TEST_F(HistoryScreensTest, TenThousandGamesScrollWithAFewRows) {
+  std::vector<FinishedGame> games(10000, Finished(GameOf(Game::Poker, {{"Zé"}, {"Ana"}}, {{1, 0}}), 0));
+  for (int k = 0; k < 10000; ++k) games[k].endedAt = clock + k;
+  ASSERT_TRUE(HistoryStore::Shared()->AddAll(games));
+  Open("History");
+  EXPECT_TRUE(app.driver.LabelShows("10000 partidas"));
+  auto* viewport = app.engine().FindByName("Games");
+  auto& scroll = *viewport->GetComponent<platform::ScrollView>();
+  scroll.SetOffset(scroll.MaxOffset());
+  app.backend.Frames(2);
+  const auto& rows = viewport->FindChild("Content")->Children();
+  EXPECT_LE(rows.size(), 10u);
+  int shownLast = -1;
+  for (const auto& row : rows) shownLast = std::max(shownLast, List().IndexOf(*row));
+  EXPECT_EQ(shownLast, 9999);
+}
+
+TEST_F(HistoryScreensTest, StatisticsShowCountsChartsAndAHeadToHead) {
+  AddSample();
+  Open("Statistics");
+  EXPECT_TRUE(app.driver.LabelShows("4 partidas"));
+  EXPECT_TRUE(app.driver.LabelShows("Vitórias por jogador"));
+  EXPECT_TRUE(app.driver.LabelShows("Duplas e trios"));
+  Shoot("statistics");
+  ASSERT_TRUE(app.driver.Type("First", "ZE").ok);
+  ASSERT_TRUE(app.driver.Type("Second", "Ana").ok);
+  Tap("Comparar");
+  EXPECT_TRUE(app.driver.LabelShows("ZE 1 x 1 Ana · 2 partidas"));
+  Shoot("statistics-head-to-head");
+
+  Tap("Filter Sueca");
+  app.backend.Frames(2);
+  EXPECT_TRUE(app.driver.LabelShows("1 partida"));
+  EXPECT_FALSE(app.driver.LabelShows("Truco"));
+}
+
+TEST_F(HistoryScreensTest, SidebarWithGamesWaiting) {
+  AddSample();
+  platform::Settings::SetString("UserToken", "t0k");
+  platform::Settings::SetString("Name", "Ana");
+  Open("History");
+  Tap("Menu");
+  app.backend.Frames(40);
+  EXPECT_TRUE(app.driver.LabelShows("Enviar 3 partidas"));
+  Shoot("sidebar-waiting");
+}
