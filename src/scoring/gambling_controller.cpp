@@ -7,7 +7,7 @@
 #include "history/upload_outbox.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/object.h"
-#include "platform/tween/tween.h"
+#include "platform/ui/ui_tweens.h"
 #include "scoring/save_failed_notice.h"
 
 namespace Vessora::Tallykeep::V2 {
@@ -149,7 +149,7 @@ void GamblingController::LoadMainScene() { platform::Engine::Current().LoadScree
 void GamblingController::ShowRules() {
   GameManager::Instance().LogEventGA(kAnalyticsCategory, "Viu as Regras", DisplayName());
   _canvasGroup->SetAcceptsInput(false);
-  platform::FadeTo(*_canvasGroup, 0, RulesDisplay::kFade).OnComplete([this] {
+  platform::FadeTo(*_canvasGroup, 0, RulesDisplay::kFade).OnComplete(Weak(), [this] {
     if (_taskBar) {
       _taskBar->SetTitle("Regras");
       _taskBar->SetOnReturnAction([this] { HideRules(); });
@@ -161,7 +161,7 @@ void GamblingController::ShowRules() {
 
 void GamblingController::HideRules() {
   _canvasGroup->SetBlocksInput(true);
-  platform::FadeTo(*_canvasGroup, 1, RulesDisplay::kFade).OnComplete([this] {
+  platform::FadeTo(*_canvasGroup, 1, RulesDisplay::kFade).OnComplete(Weak(), [this] {
     SetTitle(*_gambling, DisplayName());
     if (_taskBar) _taskBar->SetOnReturnAction([this] { ShowExitModal(); });
     _canvasGroup->SetAcceptsInput(true);

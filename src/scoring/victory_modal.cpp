@@ -1,7 +1,7 @@
 #include "scoring/victory_modal.h"
 
 #include "platform/scene/engine.h"
-#include "platform/tween/tween.h"
+#include "platform/ui/ui_tweens.h"
 #include "scoring/names_text.h"
 #include "scoring/score_info_display.h"
 
@@ -22,7 +22,7 @@ void VictoryModal::ShowModal(int bestScore, const ScoreList& scores, const Playe
   parts_.finishMatchButton->SetActive(!isGameEnding);
   for (const auto& score : scores) InstantiateScoreInfo(bestScore, players, *score);
   _canvasGroup->SetBlocksInput(true);
-  FadeTo(*_canvasGroup, 1, kFade).OnComplete([group = _canvasGroup] { group->SetAcceptsInput(true); });
+  FadeTo(*_canvasGroup, 1, kFade).OnComplete(Weak(), [group = _canvasGroup] { group->SetAcceptsInput(true); });
 }
 
 void VictoryModal::InstantiateScoreInfo(int bestScore, const PlayersMap& players, const Score& score) {
@@ -41,7 +41,7 @@ void VictoryModal::Cancel() { Close(&VictoryModal::OnCancel, true); }
 
 void VictoryModal::Close(Action VictoryModal::*callback, bool removeRows) {
   _canvasGroup->SetAcceptsInput(false);
-  FadeTo(*_canvasGroup, 0, kFade).OnComplete([this, callback, removeRows] {
+  FadeTo(*_canvasGroup, 0, kFade).OnComplete(Weak(), [this, callback, removeRows] {
     _canvasGroup->SetBlocksInput(false);
     if (removeRows)
       for (auto* row : parts_.playersList->GetComponentsInChildren<ScoreInfoDisplay>()) GetEngine().Destroy(row->GetObject());

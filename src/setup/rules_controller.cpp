@@ -3,7 +3,7 @@
 #include "core/game_manager.h"
 #include "core/task_bar.h"
 #include "platform/scene/object.h"
-#include "platform/tween/tween.h"
+#include "platform/ui/ui_tweens.h"
 #include "setup/sounds.h"
 
 namespace Vessora::Tallykeep::V2 {
@@ -16,7 +16,7 @@ void RulesController::Awake() {
 void RulesController::ShowRules() {
   sounds::Play(sounds::kClick);
   _canvasGroup->SetAcceptsInput(false);
-  platform::FadeTo(*_canvasGroup, 0, RulesDisplay::kFade).OnComplete([this] {
+  platform::FadeTo(*_canvasGroup, 0, RulesDisplay::kFade).OnComplete(Weak(), [this] {
     if (_taskBar) {
       _screenTitle = _taskBar->Title();
       _screenReturn = _taskBar->OnReturnAction();
@@ -30,7 +30,7 @@ void RulesController::ShowRules() {
 
 void RulesController::HideRules() {
   _canvasGroup->SetBlocksInput(true);
-  platform::FadeTo(*_canvasGroup, 1, RulesDisplay::kFade).OnComplete([this] {
+  platform::FadeTo(*_canvasGroup, 1, RulesDisplay::kFade).OnComplete(Weak(), [this] {
     _canvasGroup->SetAcceptsInput(true);
     _rulesDisplay->Hide();
     if (_taskBar) {

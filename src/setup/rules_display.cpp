@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/scene/object.h"
-#include "platform/tween/tween.h"
+#include "platform/ui/ui_tweens.h"
 #include "platform/ui/layout_group.h"
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/text_field.h"
@@ -21,12 +21,12 @@ void RulesDisplay::Show(Game game) {
   for (size_t page = 0; page < _rules.size(); ++page)
     _rules[page]->SetActive(static_cast<int>(page) == static_cast<int>(game));
   _canvasGroup->SetBlocksInput(true);
-  FadeTo(*_canvasGroup, 1, kFade).OnComplete([group = _canvasGroup] { group->SetAcceptsInput(true); });
+  FadeTo(*_canvasGroup, 1, kFade).OnComplete(Weak(), [group = _canvasGroup] { group->SetAcceptsInput(true); });
 }
 
 void RulesDisplay::Hide() {
   _canvasGroup->SetAcceptsInput(false);
-  FadeTo(*_canvasGroup, 0, kFade).OnComplete([group = _canvasGroup] { group->SetBlocksInput(false); });
+  FadeTo(*_canvasGroup, 0, kFade).OnComplete(Weak(), [group = _canvasGroup] { group->SetBlocksInput(false); });
 }
 
 namespace {

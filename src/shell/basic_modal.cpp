@@ -1,7 +1,7 @@
 #include "shell/basic_modal.h"
 
 #include "platform/scene/object.h"
-#include "platform/tween/tween.h"
+#include "platform/ui/ui_tweens.h"
 #include "shell/design_kit.h"
 
 namespace Vessora::Tallykeep::V2 {
@@ -16,7 +16,7 @@ void BasicModal::Awake() { _canvasGroup = GetObject().GetComponent<PanelGroup>()
 
 void BasicModal::Show() {
   _canvasGroup->SetBlocksInput(true);
-  FadeTo(*_canvasGroup, 1, kFade).OnComplete([group = _canvasGroup] { group->SetAcceptsInput(true); });
+  FadeTo(*_canvasGroup, 1, kFade).OnComplete(Weak(), [group = _canvasGroup] { group->SetAcceptsInput(true); });
 }
 
 void BasicModal::Show(const std::string& description) {
@@ -50,7 +50,7 @@ void BasicModal::Close(const Action& then) {
   _canvasGroup->SetAcceptsInput(false);
   // The callback is read when the fade ends, so it may still be set after this call.
   const Action* callback = &then;
-  FadeTo(*_canvasGroup, 0, kFade).OnComplete([this, callback] {
+  FadeTo(*_canvasGroup, 0, kFade).OnComplete(Weak(), [this, callback] {
     _canvasGroup->SetBlocksInput(false);
     Action run = *callback;
     if (run) run();

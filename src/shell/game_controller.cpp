@@ -7,7 +7,7 @@
 #include "platform/scene/engine.h"
 #include "platform/scene/object.h"
 #include "platform/services/social_client.h"
-#include "platform/tween/tween.h"
+#include "platform/ui/ui_tweens.h"
 #include "shell/login_controller.h"
 #include "shell/upload_status_display.h"
 
@@ -67,12 +67,12 @@ void GameController::CloseSidebarFromDimmer() {
 void GameController::OpenSidebar() {
   SetDimmerCatchesTaps(true);
   FadeTo(*_background, kDimmedAlpha, kSidebarMove);
-  MoveAnchoredX(*_sidebarTransform, kSidebarOpenX, kSidebarMove).OnComplete([this] { _sidebarOpened = true; });
+  MoveAnchoredX(*_sidebarTransform, kSidebarOpenX, kSidebarMove).OnComplete(Weak(), [this] { _sidebarOpened = true; });
 }
 
 void GameController::CloseSidebar() {
-  FadeTo(*_background, 0, kSidebarMove).OnComplete([this] { SetDimmerCatchesTaps(false); });
-  MoveAnchoredX(*_sidebarTransform, kSidebarClosedX, kSidebarMove).OnComplete([this] { _sidebarOpened = false; });
+  FadeTo(*_background, 0, kSidebarMove).OnComplete(Weak(), [this] { SetDimmerCatchesTaps(false); });
+  MoveAnchoredX(*_sidebarTransform, kSidebarClosedX, kSidebarMove).OnComplete(Weak(), [this] { _sidebarOpened = false; });
 }
 
 void GameController::SetDimmerCatchesTaps(bool catches) {

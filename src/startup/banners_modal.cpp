@@ -3,7 +3,7 @@
 #include "platform/core/log.h"
 #include "platform/routine/http_await.h"
 #include "platform/scene/engine.h"
-#include "platform/tween/tween.h"
+#include "platform/ui/ui_tweens.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/layout_group.h"
@@ -36,12 +36,12 @@ void BannersModal::Init(const std::string& title, const std::vector<XmlNode>& it
     CreateItem(image.InnerText(), link.InnerText());
   }
   _canvasGroup->SetBlocksInput(true);
-  FadeTo(*_canvasGroup, 1, kFade).OnComplete([group = _canvasGroup] { group->SetAcceptsInput(true); });
+  FadeTo(*_canvasGroup, 1, kFade).OnComplete(Weak(), [group = _canvasGroup] { group->SetAcceptsInput(true); });
 }
 
 void BannersModal::Close() {
   _canvasGroup->SetAcceptsInput(false);
-  FadeTo(*_canvasGroup, 0, kFade).OnComplete([this] {
+  FadeTo(*_canvasGroup, 0, kFade).OnComplete(Weak(), [this] {
     _canvasGroup->SetBlocksInput(false);
     // Moved out first: it may leave the screen.
     if (Action run = _onClose) run();

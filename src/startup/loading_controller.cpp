@@ -8,7 +8,7 @@
 #include "platform/routine/http_await.h"
 #include "platform/scene/engine.h"
 #include "platform/time/clock.h"
-#include "platform/tween/tween.h"
+#include "platform/ui/ui_tweens.h"
 
 namespace Vessora::Tallykeep::V2 {
 
@@ -36,11 +36,11 @@ void LoadingController::Awake() {
 }
 
 void LoadingController::Start() {
-  FadeTo(*_canvasGroup, 1, kScreenFade).OnComplete([this] { StartRoutine(RequestFeed()); });
+  FadeTo(*_canvasGroup, 1, kScreenFade).OnComplete(Weak(), [this] { StartRoutine(RequestFeed()); });
 }
 
 void LoadingController::NextScene() {
-  FadeTo(*_canvasGroup, 0, kScreenFade).OnComplete([this] { GetEngine().LoadScreen("Help"); });
+  FadeTo(*_canvasGroup, 0, kScreenFade).OnComplete(Weak(), [this] { GetEngine().LoadScreen("Help"); });
 }
 
 Routine LoadingController::RequestFeed() {
@@ -70,7 +70,7 @@ Routine LoadingController::RequestFeed() {
 }
 
 void LoadingController::HideLoaderThen(std::function<void()> step) {
-  FadeTo(*_loader, 0, kLoaderFade).OnComplete(std::move(step));
+  FadeTo(*_loader, 0, kLoaderFade).OnComplete(Weak(), std::move(step));
 }
 
 std::optional<LoadingController::Banners> LoadingController::ReadFeed(std::string_view text) {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/scene/engine.h"
-#include "platform/tween/tween.h"
+#include "platform/ui/ui_tweens.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
@@ -94,7 +94,8 @@ TEST(Tween, ATenthOfASecondFadeEndsAndRunsItsStepOnTheSixthFrame) {
   app.engine().LoadScreenNow("S");
   int stepFrame = -1;
   int frame = 0;
-  FadeTo(*group, 1, 0.1f).OnComplete([&] { stepFrame = frame; });
+  auto owner = std::make_shared<int>();
+  FadeTo(*group, 1, 0.1f).OnComplete(owner, [&] { stepFrame = frame; });
   for (frame = 1; frame <= 8; ++frame) {
     app.backend.Frame();
     if (frame < 6) EXPECT_LT(group->Alpha(), 1.0f) << frame;
@@ -112,11 +113,29 @@ TEST(Tween, ATweenOnADestroyedObjectEndsWithoutItsStep) {
   });
   app.engine().LoadScreenNow("S");
   bool stepped = false;
-  FadeTo(*panel->GetComponent<PanelGroup>(), 1, 0.1f).OnComplete([&] { stepped = true; });
+  auto owner = std::make_shared<int>();
+  FadeTo(*panel->GetComponent<PanelGroup>(), 1, 0.1f).OnComplete(owner, [&] { stepped = true; });
   app.engine().Destroy(*panel);
   app.backend.Frames(10);
   EXPECT_FALSE(stepped);
   EXPECT_FALSE(app.engine().Tweens().Busy());
+}
+
+TEST(Tween, AStepWhoseOwnerIsGoneNeverRunsWhileItsTargetFadesOn) {
+  test_support::TestApp app;
+  app.Register("A", [](Object& root) { root.AddChild("Owner").AddComponent<Label>("dono"); });
+  app.Register("B", [](Object&) {});
+  app.engine().LoadScreenNow("A");
+  // The target lives across screens; the step's owner lives on screen "A".
+  PanelGroup* kept = nullptr;
+  app.engine().InstantiateKept([&](Object& root) { kept = &root.AddComponent<PanelGroup>(0, false, false); }, "Kept");
+  Label* owner = app.engine().FindByName("Owner")->GetComponent<Label>();
+  bool stepped = false;
+  FadeTo(*kept, 1, 0.1f).OnComplete(owner->Weak(), [&] { stepped = true; });
+  app.engine().LoadScreen("B");
+  app.backend.Frames(10);
+  EXPECT_FLOAT_EQ(kept->Alpha(), 1.0f);
+  EXPECT_FALSE(stepped);
 }
 
 TEST(Tween, MoveAnchoredXUsesEaseOutQuad) {

@@ -4,8 +4,6 @@
 
 #include "platform/core/dirty.h"
 #include "platform/scene/engine.h"
-#include "platform/ui/image.h"
-#include "platform/ui/panel_group.h"
 
 namespace platform {
 
@@ -14,6 +12,7 @@ struct TweenRunner::Handle::Item {
   std::function<float()> from;
   std::function<void(float)> apply;
   std::function<void()> onComplete;
+  std::weak_ptr<void> stepOwner;
   float start = 0;
   float to = 0;
   float duration = 0;
@@ -23,8 +22,10 @@ struct TweenRunner::Handle::Item {
 
 float EaseOutQuad(float t) { return 1 - (1 - t) * (1 - t); }
 
-TweenRunner::Handle& TweenRunner::Handle::OnComplete(std::function<void()> step) {
-  if (item_) item_->onComplete = std::move(step);
+TweenRunner::Handle& TweenRunner::Handle::OnComplete(std::weak_ptr<void> owner, std::function<void()> step) {
+  if (!item_) return *this;
+  item_->stepOwner = std::move(owner);
+  item_->onComplete = std::move(step);
   return *this;
 }
 
@@ -58,28 +59,11 @@ void TweenRunner::Advance(double now) {
     Engine::Current().Guard("tween", nullptr, [&] { apply(value); });
     if (t < 1.0f) continue;
     item->done = true;
-    if (auto step = std::move(item->onComplete)) Engine::Current().Guard("tween step", nullptr, step);
+    auto step = std::move(item->onComplete);
+    if (step && !item->stepOwner.expired()) Engine::Current().Guard("tween step", nullptr, step);
   }
   running_.clear();
   std::erase_if(items_, [](const auto& item) { return item->done; });
-}
-
-TweenRunner::Handle FadeTo(PanelGroup& group, float alpha, float duration) {
-  PanelGroup* g = &group;
-  return Engine::Current().Tweens().Run(group.Weak(), [g] { return g->Alpha(); }, alpha, duration,
-                                        [g](float v) { g->SetAlpha(v); });
-}
-
-TweenRunner::Handle FadeTo(Image& image, float alpha, float duration) {
-  Image* i = &image;
-  return Engine::Current().Tweens().Run(image.Weak(), [i] { return i->Alpha(); }, alpha, duration,
-                                        [i](float v) { i->SetAlpha(v); });
-}
-
-TweenRunner::Handle MoveAnchoredX(Object& object, float x, float duration) {
-  Object* o = &object;
-  return Engine::Current().Tweens().Run(object.Weak(), [o] { return o->Transform().AnchoredPosition().x; }, x,
-                                        duration, [o](float v) { o->Transform().SetAnchoredX(v); });
 }
 
 }  // namespace platform

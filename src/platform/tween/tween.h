@@ -1,22 +1,19 @@
 #pragma once
 // The tweening facility: a value moved over a duration with the default easing (ease-out
-// quad), and an optional step run once when it ends.
+// quad), and an optional step run once when it ends, bound to the component that owns it.
 //
-//   FadeTo(group, 1, 0.1f).OnComplete([this] { group.SetAcceptsInput(true); });
-//   MoveAnchoredX(sidebar, 0, 0.5f).OnComplete([this] { opened_ = true; });
+//   runner.Run(target.Weak(), [&] { return target.Value(); }, 1, 0.1f, [&](float v) { target.Set(v); })
+//       .OnComplete(Weak(), [this] { opened_ = true; });
 //
 // Tweens advance once per frame, after the routines. A tween started in frame F counts its
 // time from F, so a 0.1 s tween at 60 frames per second ends (and runs its step) on the sixth
-// frame after F. A tween whose target was destroyed ends silently, without its step.
+// frame after F. A tween whose target was destroyed ends silently, without its step; a step
+// whose owner is gone never runs. The fades and moves of UI elements are in ui/ui_tweens.h.
 #include <functional>
 #include <memory>
 #include <vector>
 
 namespace platform {
-
-class PanelGroup;
-class Image;
-class Object;
 
 float EaseOutQuad(float t);
 
@@ -25,8 +22,8 @@ class TweenRunner {
   class Handle {
    public:
     Handle() = default;
-    // The step run when the tween ends; replaces an earlier one.
-    Handle& OnComplete(std::function<void()> step);
+    // The step run when the tween ends, only while `owner` lives; replaces an earlier one.
+    Handle& OnComplete(std::weak_ptr<void> owner, std::function<void()> step);
 
    private:
     friend class TweenRunner;
@@ -48,10 +45,5 @@ class TweenRunner {
   std::vector<std::shared_ptr<Handle::Item>> items_;
   std::vector<std::shared_ptr<Handle::Item>> running_;  // reused every frame
 };
-
-// The conveniences the screens use; each runs on the current engine's runner.
-TweenRunner::Handle FadeTo(PanelGroup& group, float alpha, float duration);
-TweenRunner::Handle FadeTo(Image& image, float alpha, float duration);
-TweenRunner::Handle MoveAnchoredX(Object& object, float x, float duration);
 
 }  // namespace platform

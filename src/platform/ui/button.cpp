@@ -34,7 +34,7 @@ void Button::OnPointerDown() {
 }
 
 void Button::OnPointerHeld() {
-  for (auto& action : held_) action();
+  RunAll(held_);
 }
 
 void Button::OnPointerUp(bool inside) {
