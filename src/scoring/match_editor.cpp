@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/scene/object.h"
-#include "platform/tween/tween.h"
+#include "platform/ui/ui_tweens.h"
 #include "platform/ui/layout_group.h"
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/text_field.h"
@@ -39,7 +39,7 @@ void MatchEditor::Open(const Gambling& gambling, std::size_t match, int minimumP
   }
   open_ = true;
   group_->SetBlocksInput(true);
-  FadeTo(*group_, 1, kFade).OnComplete([this] { group_->SetAcceptsInput(true); });
+  FadeTo(*group_, 1, kFade).OnComplete(Weak(), [this] { group_->SetAcceptsInput(true); });
 }
 
 void MatchEditor::Save() {
@@ -59,7 +59,7 @@ void MatchEditor::Close(std::function<void()> then) {
   if (!open_) return;
   open_ = false;
   group_->SetAcceptsInput(false);
-  FadeTo(*group_, 0, kFade).OnComplete([this, then = std::move(then)] {
+  FadeTo(*group_, 0, kFade).OnComplete(Weak(), [this, then = std::move(then)] {
     group_->SetBlocksInput(false);
     if (then) then();
   });

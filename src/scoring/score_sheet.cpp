@@ -5,7 +5,7 @@
 
 #include "platform/scene/engine.h"
 #include "platform/scene/object.h"
-#include "platform/tween/tween.h"
+#include "platform/ui/ui_tweens.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "shell/design_kit.h"
@@ -137,7 +137,7 @@ void ScoreSheet::Show(std::shared_ptr<const Gambling> gambling, ScoreSheetOption
   Fill();
   ScrollToMatch(table_.rows.empty() ? 0 : table_.rows.size() - 1);
   group_->SetBlocksInput(true);
-  FadeTo(*group_, 1, kFade).OnComplete([this] { group_->SetAcceptsInput(true); });
+  FadeTo(*group_, 1, kFade).OnComplete(Weak(), [this] { group_->SetAcceptsInput(true); });
 }
 
 void ScoreSheet::Refresh() {
@@ -211,7 +211,7 @@ void ScoreSheet::Close() {
   if (!open_) return;
   open_ = false;
   group_->SetAcceptsInput(false);
-  FadeTo(*group_, 0, kFade).OnComplete([this] {
+  FadeTo(*group_, 0, kFade).OnComplete(Weak(), [this] {
     group_->SetBlocksInput(false);
     if (onClose_) onClose_();
   });
