@@ -8,7 +8,7 @@
 #include "platform/scene/engine.h"
 #include "platform/scene/object.h"
 #include "platform/time/date_time.h"
-#include "platform/tween/tween.h"
+#include "platform/ui/ui_tweens.h"
 #include "platform/ui/picture.h"
 #include "shell/basic_modal.h"
 
@@ -101,12 +101,12 @@ void HistoryListController::OpenGame(int index) {
   const auto lines = std::count(text.begin(), text.end(), '\n') + 1;
   parts_.sheetBody->GetObject().Parent()->Transform().StretchWidth(0, 0, static_cast<float>(lines) * kSheetLine);
   parts_.sheet->SetBlocksInput(true);
-  FadeTo(*parts_.sheet, 1, kFade).OnComplete([this] { parts_.sheet->SetAcceptsInput(true); });
+  FadeTo(*parts_.sheet, 1, kFade).OnComplete(Weak(), [this] { parts_.sheet->SetAcceptsInput(true); });
 }
 
 void HistoryListController::CloseSheet() {
   parts_.sheet->SetAcceptsInput(false);
-  FadeTo(*parts_.sheet, 0, kFade).OnComplete([this] { parts_.sheet->SetBlocksInput(false); });
+  FadeTo(*parts_.sheet, 0, kFade).OnComplete(Weak(), [this] { parts_.sheet->SetBlocksInput(false); });
 }
 
 void HistoryListController::AskDelete() {
