@@ -80,7 +80,9 @@ TEST(AppLog, InfoNamesNoUserAndVerboseAddsTheRepliesWithoutTheToken) {
     EXPECT_EQ(run.err.find(token), std::string::npos) << run.err;
     EXPECT_EQ(run.err.find("segredo1"), std::string::npos) << run.err;
     if (verbose) {
+      // The replies that carry the user's data did arrive: at info they were left out.
       EXPECT_NE(run.err.find("[debug] Profile Response: "), std::string::npos) << run.err;
+      EXPECT_NE(run.err.find("ana.souza@exemplo.com.br"), std::string::npos) << run.err;
       continue;
     }
     for (const char* personal : {"ana.souza", "Souza", "exemplo.com.br"})
