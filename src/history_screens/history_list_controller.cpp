@@ -1,14 +1,14 @@
 #include "history_screens/history_list_controller.h"
 
-#include <algorithm>
 
 #include "core/task_bar.h"
 #include "history_screens/game_filter_bar.h"
-#include "history_screens/sheet_text.h"
+#include "model/game_data.h"
+#include "platform/data/record_json.h"
+#include "scoring/score_sheet.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/object.h"
 #include "platform/time/date_time.h"
-#include "platform/ui/ui_tweens.h"
 #include "platform/ui/picture.h"
 #include "shell/basic_modal.h"
 
@@ -18,8 +18,6 @@ using namespace platform;
 
 namespace {
 
-constexpr float kFade = 0.1f;
-constexpr float kSheetLine = 40;
 
 std::string UploadText(UploadState state) {
   switch (state) {
@@ -91,41 +89,34 @@ void HistoryListController::BindRow(Object& row, int index) {
 void HistoryListController::OpenGame(int index) {
   const GameRow* row = RowAt(index);
   HistoryStore* store = HistoryStore::Shared();
-  if (!row || !store) return;
-  std::optional<StoredGame> game = store->Find(row->id);
-  if (!game) return;
-  open_ = *row;
-  parts_.sheetTitle->SetText(GameDisplayName(row->game) + " · " + LocalDateText(row->endedAt));
-  const std::string text = row->summary + "\n\n" + SheetText(game->record);
-  parts_.sheetBody->SetText(text);
-  const auto lines = std::count(text.begin(), text.end(), '\n') + 1;
-  parts_.sheetBody->GetObject().Parent()->Transform().StretchWidth(0, 0, static_cast<float>(lines) * kSheetLine);
-  parts_.sheet->SetBlocksInput(true);
-  FadeTo(*parts_.sheet, 1, kFade).OnComplete(Weak(), [this] { parts_.sheet->SetAcceptsInput(true); });
+  std::optional<StoredGame> game = row && store ? store->Find(row->id) : std::nullopt;
+  auto gambling = std::make_shared<Gambling>();
+  auto json = game ? JsonValue::Parse(game->record) : std::nullopt;
+  if (!json || !RecordFromJson(*json, *gambling) || gambling->players.empty()) {
+    parts_.notice->ShowNotice("Atenção", "Não foi possível ler esta partida.");
+    return;
+  }
+  std::optional<GameData> data = LoadGameData(GameDisplayName(row->game));
+  parts_.sheet->Show(gambling, {.victoryByLowest = data && data->VictoryByLowest(), .readOnly = true});
 }
 
-void HistoryListController::CloseSheet() {
-  parts_.sheet->SetAcceptsInput(false);
-  FadeTo(*parts_.sheet, 0, kFade).OnComplete(Weak(), [this] { parts_.sheet->SetBlocksInput(false); });
+void HistoryListController::AskDelete(int index) {
+  const GameRow* row = RowAt(index);
+  if (!row) return;
+  const GameRow game = *row;
+  parts_.confirmDelete->SetOnConfirm([this, game] { Delete(game); });
+  parts_.confirmDelete->Show("Excluir partida?", "A partida de " + GameDisplayName(game.game) + " de " +
+                                                     LocalDateText(game.endedAt) + " (" + game.players +
+                                                     ") será apagada deste aparelho. Isso não pode ser desfeito.");
 }
 
-void HistoryListController::AskDelete() {
-  if (!open_) return;
-  parts_.confirmDelete->SetOnConfirm([this] { DeleteOpenGame(); });
-  parts_.confirmDelete->Show("Excluir partida?", "A partida de " + GameDisplayName(open_->game) + " de " +
-                                                     LocalDateText(open_->endedAt) +
-                                                     " será apagada deste aparelho. Isso não pode ser desfeito.");
-}
-
-void HistoryListController::DeleteOpenGame() {
+void HistoryListController::Delete(const GameRow& game) {
   HistoryStore* store = HistoryStore::Shared();
-  if (!open_ || !store) return;
-  if (!store->Delete(open_->id)) {
+  if (!store) return;
+  if (!store->Delete(game.id)) {
     parts_.notice->ShowNotice("Atenção", store->TakeNotice().value_or("Não foi possível excluir a partida."));
     return;
   }
-  open_.reset();
-  CloseSheet();
   Show(game_);
 }
 

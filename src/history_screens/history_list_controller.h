@@ -1,6 +1,7 @@
 #pragma once
 // "Minhas partidas": the games kept on the phone, newest first, filtered by card game, in a
-// virtual list; a tap opens the game's sheet, read-only, with a way to delete it.
+// virtual list; a tap opens the game's score sheet, read-only; a row's "✕" deletes the game
+// after a confirmation.
 //
 // Rows are read from the store a page at a time and kept until the filter changes or a game
 // is deleted, so scrolling through ten thousand games reads only the pages in sight.
@@ -20,16 +21,14 @@ namespace Vessora::Tallykeep::V2 {
 
 class BasicModal;
 class GameFilterBar;
+class ScoreSheet;
 
 struct HistoryListParts {
   platform::VirtualList* list = nullptr;
   GameFilterBar* filter = nullptr;
   platform::Label* count = nullptr;
   platform::Label* empty = nullptr;
-  // The sheet of one game.
-  platform::PanelGroup* sheet = nullptr;
-  platform::Label* sheetTitle = nullptr;
-  platform::Label* sheetBody = nullptr;
+  ScoreSheet* sheet = nullptr;  // read-only
   BasicModal* confirmDelete = nullptr;
   BasicModal* notice = nullptr;
 };
@@ -57,8 +56,7 @@ class HistoryListController : public platform::Component {
   void Show(const std::optional<std::string>& game);
   void BindRow(platform::Object& row, int index);
   void OpenGame(int index);
-  void CloseSheet();
-  void AskDelete();
+  void AskDelete(int index);
 
   void Awake() override;
   void Start() override;
@@ -66,12 +64,11 @@ class HistoryListController : public platform::Component {
 
  private:
   const GameRow* RowAt(int index);
-  void DeleteOpenGame();
+  void Delete(const GameRow& game);
 
   HistoryListParts parts_;
   std::optional<std::string> game_;
   std::map<int, std::vector<GameRow>> pages_;
-  std::optional<GameRow> open_;
 };
 
 // "dd/MM/yyyy HH:mm" in local time.

@@ -1,8 +1,9 @@
-// "History": the filter bar, the count, the virtual list of games and the sheet of one game.
+// "History": the filter bar, the count, the virtual list of games and the score sheet of one.
 #include "history_screens/game_filter_bar.h"
 #include "history_screens/history_list_controller.h"
 #include "history_screens/history_screens.h"
 #include "platform/ui/button.h"
+#include "scoring/score_sheet.h"
 #include "platform/ui/picture.h"
 #include "platform/ui/scroll_view.h"
 #include "shell/basic_modal.h"
@@ -31,49 +32,20 @@ void BuildRow(Object& row) {
   players.SetBold(true);
   players.SetWrap(false);
   players.SetShrinkToFit(20);
-  players.GetObject().Transform().Place({0, 0}, {144, 18}, {500, 48});
+  players.GetObject().Transform().Place({0, 0}, {144, 18}, {450, 48});
   auto& detail = kit::Text(body, "Detail", "", kit::kSmall, kit::kMuted, HAlign::Left);
   detail.SetAlignment(HAlign::Left, VAlign::Top);
   detail.SetShrinkToFit(16);
-  detail.GetObject().Transform().Place({0, 0}, {144, 70}, {500, 70});
-  kit::Text(body, "Open", "›", kit::kTitle, kit::kFelt).GetObject().Transform().Place({1, 0.5f}, {-20, 0}, {40, 80});
+  detail.GetObject().Transform().Place({0, 0}, {144, 70}, {450, 70});
+  auto& remove = kit::RoundButton(body, "Delete", "✕", 64, kit::kPaper, kit::kRed);
+  remove.GetObject().Transform().Place({1, 0.5f}, {-20, 0}, {64, 64});
+  remove.GetObject().Transform().SetPivot({1, 0.5f});
+  remove.OnClick([&row] {
+    auto* list = row.GetComponentInParent<VirtualList>();
+    auto* controller = row.GetComponentInParent<HistoryListController>();
+    if (list && controller) controller->AskDelete(list->IndexOf(row));
+  });
   row.AddComponent<GameListItem>(&icon, &players, &detail);
-}
-
-struct SheetParts {
-  PanelGroup* group;
-  Label* title;
-  Label* body;
-  Button* remove;
-  Button* close;
-};
-
-SheetParts BuildSheet(Object& root) {
-  Object& sheet = root.AddChild("GameSheet");
-  sheet.Transform().Stretch();
-  sheet.AddComponent<Image>(Color::Hex(0x000000, 150)).SetCatchesTaps(true);
-  auto& group = kit::FadeGroup(sheet, false);
-  auto& card = kit::Panel(sheet, "Card", kit::kPaper, 28, true);
-  card.GetObject().Transform().Place({0.5f, 0.5f}, {0, 40}, {660, 1040});
-  Object& body = card.GetObject();
-  auto& title = kit::Text(body, "Title", "", kit::kHeading, kit::kFeltDark);
-  title.SetBold(true);
-  title.SetShrinkToFit(22);
-  title.GetObject().Transform().StretchWidth(0, 28, 60, 28);
-  Object& viewport = body.AddChild("Matches");
-  viewport.Transform().StretchWidth(0, 110, 760, 28);
-  viewport.AddComponent<ScrollView>();
-  Object& content = viewport.AddChild("Content");
-  auto& text = kit::Text(content, "Sheet", "", kit::kBody, kit::kInk, HAlign::Left);
-  text.SetAlignment(HAlign::Left, VAlign::Top);
-  text.GetObject().Transform().Stretch();
-  auto& remove = kit::TextButton(body, "Excluir", "EXCLUIR", kit::ButtonStyle::Danger);
-  remove.GetObject().Transform().Place({0, 1}, {28, -28}, {290, kit::kButtonHeight});
-  remove.GetObject().Transform().SetPivot({0, 1});
-  auto& close = kit::TextButton(body, "Fechar", "FECHAR", kit::ButtonStyle::Secondary);
-  close.GetObject().Transform().Place({1, 1}, {-28, -28}, {290, kit::kButtonHeight});
-  close.GetObject().Transform().SetPivot({1, 1});
-  return {&group, &title, &text, &remove, &close};
 }
 
 }  // namespace
@@ -103,15 +75,13 @@ void BuildHistoryScreen(Object& root) {
     if (auto* controller = row.GetComponentInParent<HistoryListController>()) controller->BindRow(row, index);
   });
 
-  SheetParts sheet = BuildSheet(root);
   MakeTaskBar(root);
+  ScoreSheet& sheet = BuildScoreSheet(root);
   auto& confirm = MakeBasicModal(root, "ConfirmDelete", "EXCLUIR", "CANCELAR");
   auto& notice = MakeBasicModal(root, "Notice", "OK", "");
   auto* controller = &root.AddComponent<HistoryListController>(
-      HistoryListParts{&list, &filter, &count, &empty, sheet.group, sheet.title, sheet.body, &confirm, &notice});
+      HistoryListParts{&list, &filter, &count, &empty, &sheet, &confirm, &notice});
   list.OnTap([controller](int index) { controller->OpenGame(index); });
-  sheet.remove->OnClick([controller] { controller->AskDelete(); });
-  sheet.close->OnClick([controller] { controller->CloseSheet(); });
 }
 
 }  // namespace Vessora::Tallykeep::V2

@@ -8,6 +8,7 @@
 #include "core/app_config.h"
 #include "core/task_bar.h"
 #include "platform/ui/layout_group.h"
+#include "platform/ui/scroll_view.h"
 #include "shell/design_kit.h"
 #include "shell/game_controller.h"
 #include "shell/basic_modal.h"
@@ -164,9 +165,13 @@ Object& MakeTaskBar(Object& root) {
   sidebar.AddComponent<Image>(kit::kPaper).SetCatchesTaps(true);
   // The shown header and the common entries stack, so the common entries follow whichever
   // header is shown.
-  Object& entries = sidebar.AddChild("Entries");
-  entries.Transform().Stretch();
-  entries.AddComponent<LayoutGroup>(LayoutGroup::Axis::Vertical);
+  // They scroll when they are taller than the screen (signed in, with games waiting).
+  Object& scroller = sidebar.AddChild("Scroller");
+  scroller.Transform().Stretch();
+  scroller.AddComponent<ScrollView>();
+  Object& entries = scroller.AddChild("Entries");
+  entries.Transform().StretchWidth(0, 0, 0);
+  entries.AddComponent<LayoutGroup>(LayoutGroup::Axis::Vertical, 0, 0, true);
   Object& unlogged = BuildUnloggedHeader(entries);
   LoggedHeader logged = BuildLoggedHeader(entries);
   Object& uploadStatus = AddMenuEntry(entries, {"UploadStatus", &GameController::SendKeptGames}, 0);
@@ -189,7 +194,10 @@ Object& MakeTaskBar(Object& root) {
                      &dimmerCatcher};
   taskBar.AddComponent<GameController>(parts, AppShareContent());
   taskBar.AddComponent<LoginController>(&MakeBasicModal(taskBar, "ServiceNotice", "OK", ""));
-  taskBar.AddComponent<UploadStatusDisplay>(&uploadStatus, uploadStatus.FindChild("Caption")->GetComponent<Label>());
+  auto* uploadCaption = uploadStatus.FindChild("Caption")->GetComponent<Label>();
+  uploadCaption->SetBold(true);
+  uploadCaption->SetColor(kit::kFelt);
+  taskBar.AddComponent<UploadStatusDisplay>(&uploadStatus, uploadCaption);
   return taskBar;
 }
 

@@ -5,13 +5,16 @@
 
 #include <cstdlib>
 
+#include "core/app_config.h"
 #include "core/app_core.h"
 #include "history/history_fixtures.h"
 #include "platform/data/settings.h"
+#include "platform/net/http_client.h"
 #include "platform/scene/engine.h"
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/virtual_list.h"
 #include "shell/shell_screens.h"
+#include "support/local_http_server.h"
 #include "support/test_app.h"
 
 using namespace history_test;
@@ -21,6 +24,11 @@ namespace {
 class HistoryScreensTest : public ::testing::Test {
  protected:
   HistoryScreensTest() {
+    // The task bar's profile fetch, for the signed-in sidebar.
+    service.Server().Get("/profile.json", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content(R"({"user":{"name":"Ana"}})", "application/json");
+    });
+    AppConfig::Override("VessoraRequestUrl", service.Url());
     RegisterHistoryScreens(app.engine().Screens());
     app.Register("Main", [](platform::Object&) {});
     StartAppCore(app.engine());
@@ -48,6 +56,7 @@ class HistoryScreensTest : public ::testing::Test {
   }
   platform::VirtualList& List() { return *app.engine().FindByName("Games")->GetComponent<platform::VirtualList>(); }
 
+  test_support::LocalHttpServer service;
   test_support::TestApp app;
   int64_t clock = 1'767'000'000;
 };
@@ -67,17 +76,20 @@ TEST_F(HistoryScreensTest, ListsNewestFirstFiltersOpensTheSheetAndDeletesAfterCo
   EXPECT_FALSE(app.driver.LabelShows("ana x Zé"));
   Tap("Row0");
   app.driver.Wait(0.2);
-  EXPECT_TRUE(app.driver.LabelShows("Partida 4 · 00:01:00"));
-  EXPECT_TRUE(app.driver.LabelShows("Bia venceu"));
+  EXPECT_TRUE(app.driver.LabelShows("1160"));  // Bia's total of the four matches
+  EXPECT_TRUE(app.driver.LabelShows("Fechar"));
+  EXPECT_FALSE(app.driver.FindControl("Editar"));
   Shoot("history-sheet");
+  Tap("CloseSheet");
+  app.driver.Wait(0.2);
 
-  Tap("Excluir");
+  Tap("Delete");
   app.driver.Wait(0.2);
   EXPECT_TRUE(app.driver.LabelShows("Excluir partida?"));
   Tap("Cancel");
   app.driver.Wait(0.2);
   EXPECT_EQ(HistoryStore::Shared()->Count(std::nullopt), 4);
-  Tap("Excluir");
+  Tap("Delete");
   app.driver.Wait(0.2);
   Tap("Confirm");
   app.driver.Wait(0.3);
@@ -129,6 +141,7 @@ TEST_F(HistoryScreensTest, SidebarWithGamesWaiting) {
   Open("History");
   Tap("Menu");
   app.backend.Frames(40);
+  for (int i = 0; i < 50; ++i) platform::HttpClient::Shared().Poll(5), app.backend.Frame();
   EXPECT_TRUE(app.driver.LabelShows("Enviar 3 partidas"));
   Shoot("sidebar-waiting");
 }
