@@ -24,10 +24,15 @@ void GamblingController::Awake() {
   auto controllers = GetObject().GetComponentsInChildren<MatchController>();
   if (!controllers.empty()) _matchController = controllers.front();
   _victoryController = GetObject().GetComponent<VictoryController>();
+  _journal = GetObject().GetComponent<MatchJournalKeeper>();
   _modalPanel->SetOnFinishGame([this] { FinishGame(); });
   _modalPanel->SetOnFinishMatch([this] { FinishMatch(); });
   _modalPanel->SetOnCancel([this] { CloseModal(); });
-  _modalExit->SetOnConfirm(&GamblingController::LoadMainScene);
+  // Leaving abandons the open match, as the dialog says: its journal goes with it.
+  _modalExit->SetOnConfirm([this] {
+    if (_journal) _journal->End();
+    LoadMainScene();
+  });
   _taskBar = FindTaskBar();
   if (_taskBar) _taskBar->SetOnReturnAction([this] { ShowExitModal(); });
 }
@@ -37,7 +42,8 @@ void GamblingController::Start() {
   GameManager& core = GameManager::Instance();
   _gameData = core.GetCurrentGameData().value();
   _gambling = core.CurrentGambling();
-  if (_gambling->Matches().empty()) {
+  const bool resumed = !_gambling->Matches().empty();
+  if (!resumed) {
     core.LogEventGA(kAnalyticsCategory, "Iniciou", DisplayName());
   } else {
     // A resumed game's file was deleted when it was continued; the confirmed matches go back
@@ -45,6 +51,8 @@ void GamblingController::Start() {
     SaveStateOrTell(GetObject(), false, nullptr);
   }
   InitMatchController(*_gameData, *_gambling);
+  // A confirmed match ends its journal, so only a match cut off by a kill finds one.
+  if (_journal) _journal->Begin(*_gambling, core.InitialValue(), *_matchController, resumed);
 }
 
 std::string GamblingController::DisplayName() const { return GameManager::Instance().CurrentDisplayName(); }
@@ -115,11 +123,13 @@ void GamblingController::ReopenLastMatch() {
   const auto& match = _gambling->Matches().back();
   _matchController->RestoreMatch(match, NumberOfGroups(_gambling->NumberOfPlayers(), _gambling->TypePlayers()),
                                  ParseMatchTime(match->Time()));
+  if (_journal) _journal->Restart(*_gambling, GameManager::Instance().InitialValue());
   ShowModal();
 }
 
 void GamblingController::OnMatchCorrected(const MatchCorrection& outcome) {
   UpdateVictoryController(*_gameData, ConfirmedPart(*_gambling, Confirmed()));
+  if (_journal) _journal->Restart(*_gambling, GameManager::Instance().InitialValue());
   if (!outcome.isOver) return;
   _decidedByCorrection = true;
   ShowResults(*_gambling->Matches()[Confirmed() - 1], true);
@@ -127,7 +137,10 @@ void GamblingController::OnMatchCorrected(const MatchCorrection& outcome) {
 
 void GamblingController::FinishMatch() {
   UpdateVictoryController(*_gameData, *_gambling);
-  SaveStateOrTell(GetObject(), true, [this] { GetEngine().LoadScreen(GetEngine().CurrentScreenName()); });
+  SaveStateOrTell(GetObject(), true, [this] {
+    if (_journal) _journal->End();
+    GetEngine().LoadScreen(GetEngine().CurrentScreenName());
+  });
 }
 
 void GamblingController::FinishGame() {
@@ -138,6 +151,7 @@ void GamblingController::FinishGame() {
   KeepFinishedGame(*_gambling, core.InitialValue(), _gameData->VictoryByLowest(), AccountSession::IsSignedIn());
   UploadOutbox::SendSoon();
   core.DeleteState();
+  if (_journal) _journal->End();
   GetEngine().LoadScreen("Trophy");
 }
 

@@ -16,6 +16,7 @@
 #include "setup/rules_display.h"
 #include "shell/basic_modal.h"
 #include "scoring/match_controller.h"
+#include "scoring/match_journal_keeper.h"
 #include "scoring/victory_controller.h"
 #include "scoring/victory_modal.h"
 
@@ -68,6 +69,7 @@ class GamblingController : public platform::Component {
   // drops the open match.
   bool _decidedByCorrection = false;
   MatchController* _matchController = nullptr;
+  MatchJournalKeeper* _journal = nullptr;
   VictoryController* _victoryController = nullptr;
   std::shared_ptr<Gambling> _gambling;
   std::optional<GameData> _gameData;

@@ -33,6 +33,7 @@ class MatchController : public platform::Component {
   const PointChanges& Changes() const { return changes_; }
   // Puts a group's points and the clock back as they were (a replayed journal).
   void RestorePoints(int group, int points);
+  void RestoreChanges(PointChanges changes) { changes_ = std::move(changes); }
   void SetElapsed(double seconds);
   double Elapsed() const { return _currentTime; }
 

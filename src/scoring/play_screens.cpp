@@ -9,6 +9,7 @@
 #include "scoring/end_game.h"
 #include "scoring/gambling_controller.h"
 #include "scoring/match_controller.h"
+#include "scoring/match_journal_keeper.h"
 #include "scoring/player_controller.h"
 #include "scoring/score_controller.h"
 #include "scoring/score_info_display.h"
@@ -317,6 +318,12 @@ void BuildPlayScreen(Object& root, int groups) {
   VictoryModal& results = BuildResultsModal(root, std::min(groups, kMaxGroups));
   BasicModal& exit = BuildExitModal(root);
   BasicModal& reopen = MakeBasicModal(root, "ReopenModal", "REABRIR", "CANCELAR");
+  auto& journalNotice = kit::Panel(play, "JournalNotice", kit::kFeltDark, 20);
+  journalNotice.GetObject().Transform().StretchWidth(0, kBoardTop + kBoardHeight - 130, 120, kSide);
+  auto& noticeText = kit::Text(journalNotice.GetObject(), "Text", MatchJournalKeeper::kNotice, kit::kSmall, kit::kGold);
+  noticeText.GetObject().Transform().Stretch(16);
+  journalNotice.GetObject().SetActive(false);
+  play.AddComponent<MatchJournalKeeper>(&journalNotice.GetObject());
   auto& controller = play.AddComponent<GamblingController>(&playPanel, &rulesDisplay, &results, &exit, &reopen);
   end.OnClick([&controller] { controller.ShowModal(); });
   sheetButton.OnClick([&sheets] { sheets.OpenSheet(); });

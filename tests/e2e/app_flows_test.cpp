@@ -1,7 +1,10 @@
 // The app executable, headless, driven by scripts against the real reference service.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
+
+#include "model/game_state.h"
 
 #include "service_api.h"
 #include "service_process.h"
@@ -137,4 +140,38 @@ TEST(EndToEnd, TheGuidedTourShootsEveryStep) {
   for (const auto& entry : std::filesystem::directory_iterator(shots))
     if (entry.path().extension() == ".png" && entry.file_size() > 10000) ++pictures;
   EXPECT_EQ(pictures, 17);
+}
+
+TEST(EndToEnd, ACorrectedMatchIsSavedAndUndoRevertsTheOpenMatch) {
+  Fixture f;
+  auto run = f.Run(std::string(kCloseBannersThenChoose) + kToChooser + SetUpPairs("Buraco", "Pontos corridos", 2) +
+                   PlayMatch(700, 100, "CONFIRMAR PARTIDA") +
+                   "tap Placar\nwait 0.3\ntap SheetMatch1\nwait 0.3\ntype EditPoints0 50\ntype EditPoints1 900\n"
+                   "tap Salvar\nwait 0.3\nexpect 900\ntap Fechar\nwait 0.3\nexpect Buraco: 2 de 3\n"
+                   "type Points0 33\nwait 0.2\ntap Desfazer\nwait 0.2\nquit\n");
+  EXPECT_EQ(run.status, 0) << run.err;
+  auto saved = Vessora::Tallykeep::V2::LoadGameState(f.appData.Path() / "GameState.dat");
+  ASSERT_TRUE(saved);
+  ASSERT_EQ(saved->CurrentGambling().Matches().size(), 1u);
+  EXPECT_EQ(saved->CurrentGambling().Matches()[0]->Scores()[0]->Points(), 50);
+  EXPECT_EQ(saved->CurrentGambling().Matches()[0]->Scores()[1]->Points(), 900);
+  std::ifstream journal(f.appData.Path() / "GameState.journal");
+  std::string text{std::istreambuf_iterator<char>(journal), {}};
+  EXPECT_NE(text.find("P 0 33\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("U\n"), std::string::npos) << text;
+  EXPECT_EQ(text.substr(text.rfind("P 0 "), 6), "P 0 0\n") << text;
+}
+
+TEST(EndToEnd, AnAppKilledMidMatchGivesTheOpenMatchsPointsBack) {
+  Fixture f;
+  auto shot = f.appData.Path() / "points-in.png";
+  auto killed = f.Run(std::string(kCloseBannersThenChoose) + kToChooser + SetUpPairs("Buraco", "Pontos corridos", 2) +
+                          PlayMatch(700, 100, "CONFIRMAR PARTIDA") + "type Points0 350\nhold Plus1 1.5\nwait 0.2\nscreenshot " +
+                          shot.string() + "\nwait 600\n",
+                      shot);
+  ASSERT_EQ(killed.status, 128 + SIGKILL) << killed.err;
+  auto resumed = f.Run(std::string(kToChooser).substr(0, std::string(kToChooser).find("waitfor Escolha")) +
+                       "waitfor Buraco 5\nwait 0.3\ntap Confirm\nwaitfor Buraco: 2 de 3 5\nexpect 350\nquit\n");
+  EXPECT_EQ(resumed.status, 0) << resumed.err;
+  EXPECT_EQ(resumed.err.find("journal"), std::string::npos) << resumed.err;
 }

@@ -1,0 +1,43 @@
+#pragma once
+// An append-only file of the data folder, for journals kept in step with the screen.
+//
+//   auto journal = platform::AppendFile::Create(platform::DataFolder::File("GameState.journal"));
+//   if (!journal || !journal->Append("P 0 12\n")) { ... disk full or no folder ... }
+//   journal->Sync();   // on a pause: on the disk, then the data-sync hook
+//
+// Contract:
+// - Create starts the file empty (mode 0600), replacing an earlier one; nullopt on failure.
+// - Append is one write() of the bytes at the end of the file: once it returns true the bytes
+//   survive a kill of the process (not a power cut); it never blocks on the disk's flush.
+//   A short or failed write (disk full) gives false and leaves the file ending at a line the
+//   reader can tell is cut short.
+// - Sync flushes the file to the disk and then runs the data-sync hook, through which a
+//   backend without a real file system (the web build) stores what was written.
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string_view>
+
+namespace platform {
+
+class AppendFile {
+ public:
+  static std::unique_ptr<AppendFile> Create(const std::filesystem::path& file);
+  ~AppendFile();
+  AppendFile(const AppendFile&) = delete;
+  AppendFile& operator=(const AppendFile&) = delete;
+
+  bool Append(std::string_view bytes);
+  bool Sync();
+  const std::filesystem::path& Path() const { return path_; }
+
+ private:
+  AppendFile(std::filesystem::path path, int fd) : path_(std::move(path)), fd_(fd) {}
+  std::filesystem::path path_;
+  int fd_;
+};
+
+// The one hook run after data files were flushed to the disk; empty by default.
+void SetDataSyncHook(std::function<void()> hook);
+
+}  // namespace platform
