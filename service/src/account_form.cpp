@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 
+#include "common_passwords.h"
 #include "text_checks.h"
 
 namespace tk::service {
@@ -11,7 +12,7 @@ namespace {
 
 constexpr std::size_t kMaxNameCharacters = 100;
 constexpr std::size_t kMaxEmailBytes = 254;
-constexpr std::size_t kMinPasswordCharacters = 6;
+constexpr std::size_t kMinPasswordCharacters = 8;
 constexpr std::size_t kMaxPasswordCharacters = 128;
 constexpr std::size_t kMaxGenderCharacters = 40;
 constexpr std::string_view kUnknownBirthday = "0000-00-00";
@@ -81,9 +82,11 @@ void CheckPassword(FieldErrors& errors, std::string_view password) {
   if (password.empty()) {
     errors["password"].push_back("Informe uma senha.");
   } else if (CountCodePoints(password) < kMinPasswordCharacters) {
-    errors["password"].push_back("A senha deve ter pelo menos 6 caracteres.");
+    errors["password"].push_back("A senha deve ter pelo menos 8 caracteres.");
   } else if (CountCodePoints(password) > kMaxPasswordCharacters) {
     errors["password"].push_back("A senha pode ter no máximo 128 caracteres.");
+  } else if (IsCommonPassword(password)) {
+    errors["password"].push_back("Essa senha é comum demais. Escolha uma mais difícil de adivinhar.");
   }
 }
 

@@ -1,5 +1,7 @@
 #include "account_store.h"
 
+#include "sign_in_throttle.h"
+
 namespace tk::service {
 namespace {
 
@@ -40,8 +42,12 @@ std::optional<StoredLogin> AccountStore::FindLogin(const std::string& email) {
   return StoredLogin{select.Int(0), select.Text(1)};
 }
 
-void AccountStore::AddToken(std::int64_t user_id, const TokenDigest& token, std::int64_t now) {
-  writes_.Run([&](Database& db) { InsertToken(db, user_id, token, now); });
+void AccountStore::SignIn(std::int64_t user_id, const TokenDigest& token, std::int64_t now,
+                          const std::string& throttle_subject) {
+  writes_.Run([&](Database& db) {
+    InsertToken(db, user_id, token, now);
+    SignInThrottle::Clear(db, throttle_subject);
+  });
 }
 
 std::optional<TokenOwner> AccountStore::OwnerOfToken(const TokenDigest& token, std::int64_t now) {

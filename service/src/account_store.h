@@ -44,7 +44,8 @@ class AccountStore {
   std::optional<std::int64_t> CreateUser(const AccountForm& form, const std::string& password_hash,
                                          const TokenDigest& token, std::int64_t now);
   std::optional<StoredLogin> FindLogin(const std::string& email);
-  void AddToken(std::int64_t user_id, const TokenDigest& token, std::int64_t now);
+  // Adds the token of a sign-in and forgets the failed sign-ins of `throttle_subject`, together.
+  void SignIn(std::int64_t user_id, const TokenDigest& token, std::int64_t now, const std::string& throttle_subject);
   // None for an unknown token or one unused for too long.
   std::optional<TokenOwner> OwnerOfToken(const TokenDigest& token, std::int64_t now);
   // False when there was no such token.

@@ -8,7 +8,11 @@ namespace {
 
 using nlohmann::json;
 
-void Collect(const httplib::Request& req, httplib::Response& res, AnalyticsStore& analytics) {
+void Collect(const httplib::Request& req, httplib::Response& res, ServiceContext& context) {
+  if (!context.analytics_hits.Allow(ClientAddress(req, context.trusted_proxy))) {
+    return SendRetryLater(res, 429, 1, "Registros demais deste endereço. Tente novamente em instantes.");
+  }
+  AnalyticsStore& analytics = context.analytics;
   try {
     analytics.Record(ParseAnalyticsHit(req.params), NowSeconds());
     SendMessage(res, 200, "Registrado.");
@@ -30,7 +34,7 @@ void Summary(httplib::Response& res, AnalyticsStore& analytics) {
 
 void AddAnalyticsRoutes(httplib::Server& server, ServiceContext& context) {
   AnalyticsStore& analytics = context.analytics;
-  server.Post("/collect", [&](const auto& req, auto& res) { Collect(req, res, analytics); });
+  server.Post("/collect", [&](const auto& req, auto& res) { Collect(req, res, context); });
   server.Get("/analytics/summary.json", [&](const auto&, auto& res) { Summary(res, analytics); });
 }
 

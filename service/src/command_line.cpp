@@ -7,7 +7,7 @@ namespace tk::service {
 
 const char* const kUsage =
     "usage: tallykeep-service --data-dir DIR [--listen HOST:PORT] [--database postgresql://...]\n"
-    "         [--web-dir DIR] [--tls-cert FILE --tls-key FILE] | --help | --version\n"
+    "         [--web-dir DIR] [--tls-cert FILE --tls-key FILE] [--trusted-proxy IP] | --help | --version\n"
     "  --data-dir DIR     folder of the database (tallykeep.sqlite3) and of an optional banners.xml\n"
     "  --listen HOST:PORT address to serve on (default 127.0.0.1:8080; port 0 picks a free one;\n"
     "                     an IPv6 host goes in brackets, as in [::1]:8080)\n"
@@ -15,6 +15,7 @@ const char* const kUsage =
     "  --web-dir DIR      serves the web app's site (scripts/web.sh) at /app/\n"
     "  --tls-cert FILE    serves HTTPS with this PEM certificate (chain) and\n"
     "  --tls-key FILE     this PEM key; both or neither\n"
+    "  --trusted-proxy IP the front proxy's address: its X-Real-IP header names the client\n"
     "  --help             prints this text\n"
     "  --version          prints the version\n";
 
@@ -49,7 +50,8 @@ std::optional<CommandLine> ParseCommandLine(std::span<const char* const> argumen
       return options;
     }
     const bool takes_value = option == "--data-dir" || option == "--listen" || option == "--database" ||
-                             option == "--web-dir" || option == "--tls-cert" || option == "--tls-key";
+                             option == "--web-dir" || option == "--tls-cert" || option == "--tls-key" ||
+                             option == "--trusted-proxy";
     if (i + 1 == arguments.size() || !takes_value) {
       error = "unknown option or missing value: " + std::string(option) + "\n" + kUsage;
       return std::nullopt;
@@ -69,6 +71,8 @@ std::optional<CommandLine> ParseCommandLine(std::span<const char* const> argumen
       options.tls.certificate = value;
     } else if (option == "--tls-key") {
       options.tls.key = value;
+    } else if (option == "--trusted-proxy") {
+      options.trusted_proxy = value;
     } else if (const auto address = ParseListenAddress(value)) {
       options.listen = *address;
     } else {

@@ -1,6 +1,6 @@
 // The service's command line:
 //   tallykeep-service --data-dir DIR [--listen HOST:PORT] [--database postgresql://...]
-//     [--web-dir DIR] [--tls-cert FILE --tls-key FILE] | --help | --version
+//     [--web-dir DIR] [--tls-cert FILE --tls-key FILE] [--trusted-proxy IP] | --help | --version
 #pragma once
 
 #include <filesystem>
@@ -27,7 +27,8 @@ struct CommandLine {
   std::filesystem::path web_dir;  // the web app's site, served at /app/ when named
   TlsFiles tls;                   // HTTPS when named
   bool show_version = false;  // --version: print it and stop; nothing else is read
-  std::string database_url;  // empty: the SQLite file in the data folder
+  std::string database_url;   // empty: the SQLite file in the data folder
+  std::string trusted_proxy;  // empty: every client connects directly
 };
 
 // Gives the options, or none after writing what is wrong (or the usage, for --help) to `error`.

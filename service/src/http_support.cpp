@@ -16,6 +16,18 @@ void SendMessage(httplib::Response& res, int status, std::string_view text) {
   SendJson(res, status, {{"message", text}});
 }
 
+void SendRetryLater(httplib::Response& res, int status, std::int64_t seconds, std::string_view text) {
+  SendMessage(res, status, text);
+  res.set_header("Retry-After", std::to_string(seconds));
+}
+
+std::string ClientAddress(const httplib::Request& req, const std::string& trusted_proxy) {
+  if (!trusted_proxy.empty() && req.remote_addr == trusted_proxy && req.has_header("X-Real-IP")) {
+    return req.get_header_value("X-Real-IP");
+  }
+  return req.remote_addr;
+}
+
 std::optional<TokenOwner> RequireUser(const httplib::Request& req, httplib::Response& res, AccountStore& accounts) {
   const auto digest = DigestOfToken(req.get_header_value("UserToken"));
   std::optional<TokenOwner> user = digest ? accounts.OwnerOfToken(*digest, NowSeconds()) : std::nullopt;

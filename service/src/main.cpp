@@ -3,6 +3,7 @@
 // stops cleanly on SIGTERM or SIGINT.
 #include <pthread.h>
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <atomic>
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include "command_line.h"
 #include "connection_pool.h"
 #include "credentials.h"
+#include "maintenance.h"
 #include "service_context.h"
 #include "service_server.h"
 #include "version.h"
@@ -31,14 +33,30 @@ sigset_t StopSignals() {
   return signals;
 }
 
+// The data folder is the service's alone: 0700, and every file made in it 0600 (the umask
+// covers SQLite's -wal and -shm files too); files of an earlier start are narrowed as well.
+void KeepPrivate(const std::filesystem::path& folder, const std::string& database_file) {
+  namespace fs = std::filesystem;
+  umask(077);
+  fs::create_directories(folder);
+  fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace);
+  for (const char* suffix : {"", "-wal", "-shm"}) {
+    std::error_code missing;
+    fs::permissions(database_file + suffix, fs::perms::owner_read | fs::perms::owner_write,
+                    fs::perm_options::replace, missing);
+  }
+}
+
 int Serve(const tk::service::CommandLine& options) {
   using namespace tk::service;
   InitCredentials();
-  std::filesystem::create_directories(options.data_dir);
   const DatabaseLocation location{(options.data_dir / "tallykeep.sqlite3").string(), options.database_url};
+  KeepPrivate(options.data_dir, location.sqlite_file);
   ConnectionPool reads(location, kReadConnections);
   WriteQueue writes(location);
+  Maintenance maintenance(writes);
   ServiceContext context(reads, writes, options.data_dir);
+  context.trusted_proxy = options.trusted_proxy;
   ServiceServer server(context, options.tls);
   if (!options.web_dir.empty()) server.ServeWebApp(options.web_dir);
   server.Bind(options.listen);

@@ -1,27 +1,47 @@
-// What the request handlers share: the stores and where the service lives.
+// What the request handlers share: the stores, the limits and where the service lives.
 #pragma once
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "account_store.h"
 #include "analytics.h"
 #include "connection_pool.h"
 #include "game_store.h"
 #include "history_replies.h"
+#include "password_gate.h"
+#include "rate_limiter.h"
+#include "sign_in_throttle.h"
 #include "write_queue.h"
 
 namespace tk::service {
 
 struct ServiceContext {
   ServiceContext(ConnectionPool& reads, WriteQueue& writes, std::filesystem::path data)
-      : accounts(reads, writes), games(reads, writes), analytics(reads, writes), data_dir(std::move(data)) {}
+      : accounts(reads, writes),
+        games(reads, writes),
+        analytics(reads, writes),
+        sign_ins(reads, writes),
+        data_dir(std::move(data)) {}
 
   AccountStore accounts;
   GameStore games;
   HistoryReplies history;
   AnalyticsStore analytics;
+  SignInThrottle sign_ins;
+  // Half the cores hash passwords at once; the others keep serving. Up to 256 wait their turn,
+  // for at most 3 s (well within a client's patience).
+  PasswordGate password_hashes{std::max(2u, std::thread::hardware_concurrency() / 2), 256,
+                               std::chrono::seconds(3)};
+  // Analytics hits: bursts of 60 per address, 2 a second after that.
+  RateLimiter analytics_hits{2, 60};
+  // Checked against unknown e-mails, so that they take as long as known ones.
+  std::string dummy_password_hash = HashPassword("dummy password for unknown accounts");
   std::filesystem::path data_dir;
+  std::string trusted_proxy;  // address of a front proxy whose X-Real-IP header names the client
   std::string listen_address;  // host:port as bound, for replies to requests without a usable Host
 };
 

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "http_support.h"
+#include "log_text.h"
 #include "routes.h"
 #include "static_site.h"
 
@@ -32,7 +33,7 @@ std::string_view TextForStatus(int status) {
 
 // Method, path (never the query, which could carry a form) and status; no header or body.
 void LogRequest(const httplib::Request& req, const httplib::Response& res) {
-  std::fprintf(stderr, "%s %s %d\n", req.method.c_str(), req.path.c_str(), res.status);
+  std::fprintf(stderr, "%s %s %d\n", EscapeForLog(req.method).c_str(), EscapeForLog(req.path).c_str(), res.status);
 }
 
 bool HeadersTooLarge(const httplib::Request& req) {
@@ -44,7 +45,14 @@ bool HeadersTooLarge(const httplib::Request& req) {
 }  // namespace
 
 ServiceServer::ServiceServer(ServiceContext& context, const TlsFiles& tls)
-    : owned_server_(MakeHttpServer(tls)), server_(*owned_server_), context_(context) {
+    : owned_server_(tls.Enabled()
+                        ? MakeHttpServer(tls)
+                        : std::make_unique<GuardedServer>(ConnectionLimits{.unlimited_address = context.trusted_proxy})),
+      server_(*owned_server_),
+      context_(context) {
+  // Replies hold tokens, profiles and histories: no cache keeps them, and no browser guesses
+  // another type than the one given.
+  server_.set_default_headers({{"Cache-Control", "no-store"}, {"X-Content-Type-Options", "nosniff"}});
   // The library's default adds SO_REUSEPORT, which would let a second service bind the same
   // port and silently take part of the traffic. SO_REUSEADDR alone still allows a quick restart.
   server_.set_socket_options([this](socket_t socket) {
@@ -78,9 +86,10 @@ ServiceServer::ServiceServer(ServiceContext& context, const TlsFiles& tls)
     try {
       std::rethrow_exception(error);
     } catch (const std::exception& caught) {
-      std::fprintf(stderr, "error in %s %s: %s\n", req.method.c_str(), req.path.c_str(), caught.what());
+      std::fprintf(stderr, "error in %s %s: %s\n", EscapeForLog(req.method).c_str(), EscapeForLog(req.path).c_str(),
+                   EscapeForLog(caught.what()).c_str());
     } catch (...) {
-      std::fprintf(stderr, "error in %s %s\n", req.method.c_str(), req.path.c_str());
+      std::fprintf(stderr, "error in %s %s\n", EscapeForLog(req.method).c_str(), EscapeForLog(req.path).c_str());
     }
     SendMessage(res, 500, "Erro interno do serviço.");
   });

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "command_line.h"
+#include "guarded_server.h"
 #include "service_context.h"
 
 namespace tk::service {
@@ -25,11 +26,10 @@ constexpr std::size_t kMaxHeaderBytes = 16 * 1024;
 class ServiceServer {
  public:
   // Threads serving requests: the library keeps each connection on one thread, so this is
-  // also how many clients are served at once, and how many clients trickling their requests
-  // in a byte at a time it takes to stall the service (the library has no deadline for a
-  // request's head; a front proxy with one is the remedy beyond this). An idle thread costs
+  // also how many clients are served at once. One address holds at most a third of them
+  // (ConnectionLimits), each only as long as the request deadlines allow. An idle thread costs
   // only its stack.
-  static constexpr std::size_t kRequestThreads = 512;
+  static constexpr std::size_t kRequestThreads = 1024;
   static constexpr int kListenBacklog = 1024;
 
   // HTTPS when `tls` names a certificate and key.

@@ -13,6 +13,8 @@ bool LooksLikeToken(const json& value) {
 
 using AccountTest = ServiceTest;
 
+constexpr const char* kCommonPassword = "Essa senha é comum demais. Escolha uma mais difícil de adivinhar.";
+
 TEST_F(AccountTest, CreatingAnAccountSignsInAndTheProfileShowsIt) {
   const Reply created = api_.CreateUser({});
   ExpectMessage(created, 201);
@@ -72,8 +74,12 @@ TEST_F(AccountTest, FormErrorsAreListedByFieldAndCreateNothing) {
       {"e-mail without domain dot", {.email = "ana@example"}, "email", "E-mail inválido."},
       {"e-mail with blank", {.email = "ana souza@example.com"}, "email", "E-mail inválido."},
       {"empty password", {.password = ""}, "password", "Informe uma senha."},
-      {"short password", {.password = "12345"}, "password", "A senha deve ter pelo menos 6 caracteres."},
-      {"accented short password", {.password = "çãéíõ"}, "password", "A senha deve ter pelo menos 6 caracteres."},
+      {"short password", {.password = "12345"}, "password", "A senha deve ter pelo menos 8 caracteres."},
+      {"accented short password", {.password = "çãéíõçã"}, "password", "A senha deve ter pelo menos 8 caracteres."},
+      {"seven characters", {.password = "x7k#p2m"}, "password", "A senha deve ter pelo menos 8 caracteres."},
+      {"common password", {.password = "12345678"}, "password", kCommonPassword},
+      {"common password in capitals", {.password = "Password123"}, "password", kCommonPassword},
+      {"common word with a year", {.password = "flamengo2024"}, "password", kCommonPassword},
       {"impossible birthday", {.birthday = "1990-02-30"}, "birthday", "Data de nascimento inválida."},
       {"birthday in another form", {.birthday = "30/01/1990"}, "birthday", "Data de nascimento inválida."},
       {"bytes that are not UTF-8", {.name = "Ana \xff"}, "name", "Texto com caracteres inválidos."},
@@ -92,7 +98,7 @@ TEST_F(AccountTest, SeveralFieldErrorsComeTogether) {
   const Reply reply = api_.CreateUser({.name = "", .email = "x", .password = "1"});
   EXPECT_EQ(reply.json["message"], json({{"name", {"Informe seu nome."}},
                                          {"email", {"E-mail inválido."}},
-                                         {"password", {"A senha deve ter pelo menos 6 caracteres."}}}));
+                                         {"password", {"A senha deve ter pelo menos 8 caracteres."}}}));
 }
 
 TEST_F(AccountTest, AnEmailCanHoldOnlyOneAccountWhateverItsLetterCase) {
@@ -139,7 +145,7 @@ TEST_F(AccountTest, AnUpdateCannotChangeTheEmailOrTakeABadPassword) {
   EXPECT_EQ(api_.UpdateUser(token, {.name = "Bia", .email = "bia@example.com"}).json["message"],
             json({{"email", {"O e-mail não pode ser alterado."}}}));
   EXPECT_EQ(api_.UpdateUser(token, {.name = "Bia", .password = "123"}).json["message"],
-            json({{"password", {"A senha deve ter pelo menos 6 caracteres."}}}));
+            json({{"password", {"A senha deve ter pelo menos 8 caracteres."}}}));
   EXPECT_EQ(api_.Profile(token).json["user"]["name"], "Ana Souza");
 }
 

@@ -116,7 +116,10 @@ std::string PostgresCluster::NewDatabase() {
   return UrlOf(name);
 }
 
-void PostgresCluster::Execute(const std::string& url, const std::string& sql) {
+namespace {
+
+// The first value the SQL gives ("" for none); throws on failure.
+std::string Run(const std::string& url, const std::string& sql) {
   std::unique_ptr<PGconn, ConnectionCloser> connection(PQconnectdb(url.c_str()));
   if (PQstatus(connection.get()) != CONNECTION_OK) {
     throw std::runtime_error(std::string("cannot connect: ") + PQerrorMessage(connection.get()));
@@ -124,8 +127,18 @@ void PostgresCluster::Execute(const std::string& url, const std::string& sql) {
   PGresult* result = PQexec(connection.get(), sql.c_str());
   const ExecStatusType status = PQresultStatus(result);
   const std::string message = PQresultErrorMessage(result);
+  const std::string value = status == PGRES_TUPLES_OK && PQntuples(result) > 0 ? PQgetvalue(result, 0, 0) : "";
   PQclear(result);
   if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) throw std::runtime_error("SQL failed: " + message);
+  return value;
+}
+
+}  // namespace
+
+void PostgresCluster::Execute(const std::string& url, const std::string& sql) { Run(url, sql); }
+
+long long PostgresCluster::QueryNumber(const std::string& url, const std::string& sql) {
+  return std::stoll(Run(url, sql));
 }
 
 bool TestingOnPostgres() {

@@ -31,6 +31,8 @@ class PostgresCluster {
   std::string NewDatabase();
   // Runs SQL text on the database of `url`; throws on failure.
   static void Execute(const std::string& url, const std::string& sql);
+  // The number in the first column of the first row of a query.
+  static long long QueryNumber(const std::string& url, const std::string& sql);
 
  private:
   std::string UrlOf(const std::string& database) const;

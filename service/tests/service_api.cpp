@@ -10,7 +10,13 @@ constexpr const char* kFormType = "application/x-www-form-urlencoded";
 
 Reply Read(const httplib::Result& result) {
   if (!result) throw std::runtime_error("no HTTP reply: " + httplib::to_string(result.error()));
-  Reply reply{result->status, result->get_header_value("Content-Type"), result->body, nullptr};
+  Reply reply{result->status,
+              result->get_header_value("Content-Type"),
+              result->body,
+              nullptr,
+              result->get_header_value("Retry-After"),
+              result->get_header_value("Cache-Control"),
+              result->get_header_value("X-Content-Type-Options")};
   reply.json = nlohmann::json::parse(result->body, nullptr, false);
   return reply;
 }

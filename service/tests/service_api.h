@@ -14,6 +14,9 @@ struct Reply {
   std::string content_type;
   std::string text;
   nlohmann::json json;  // discarded when the body is not JSON
+  std::string retry_after;
+  std::string cache_control;
+  std::string content_type_options;
 };
 
 struct Account {

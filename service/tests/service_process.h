@@ -44,6 +44,7 @@ class ServiceProcess {
   ~ServiceProcess();
 
   int Port() const { return port_; }
+  pid_t Pid() const { return pid_; }
   httplib::Client Client() const;
   // Sends SIGTERM and gives the exit status (0 for a clean stop).
   int Stop();

@@ -1,0 +1,53 @@
+// A bound on the password hashes computed at once (each takes 19 MiB and tens of milliseconds):
+// past the bound requests queue, and past the queue's length, or after waiting too long, they
+// are turned away (the caller answers 503) instead of piling up memory.
+//
+//   auto turn = gate.Enter();
+//   if (!turn) return busy();
+//   VerifyPassword(...);          // the turn ends with `turn`
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <mutex>
+#include <optional>
+#include <utility>
+
+namespace tk::service {
+
+class PasswordGate {
+ public:
+  class Turn {
+   public:
+    explicit Turn(PasswordGate& gate) : gate_(&gate) {}
+    Turn(Turn&& other) noexcept : gate_(std::exchange(other.gate_, nullptr)) {}
+    Turn(const Turn&) = delete;
+    Turn& operator=(const Turn&) = delete;
+    Turn& operator=(Turn&&) = delete;
+    ~Turn() {
+      if (gate_) gate_->Leave();
+    }
+
+   private:
+    PasswordGate* gate_;
+  };
+
+  PasswordGate(std::size_t at_once, std::size_t max_waiting, std::chrono::milliseconds max_wait)
+      : at_once_(at_once), max_waiting_(max_waiting), max_wait_(max_wait) {}
+
+  std::optional<Turn> Enter();
+
+ private:
+  void Leave();
+
+  const std::size_t at_once_;
+  const std::size_t max_waiting_;
+  const std::chrono::milliseconds max_wait_;
+  std::mutex mutex_;
+  std::condition_variable free_;
+  std::size_t running_ = 0;
+  std::size_t waiting_ = 0;
+};
+
+}  // namespace tk::service

@@ -1,0 +1,153 @@
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include "protection_support.h"
+#include "service_fixture.h"
+
+namespace tk::service::testing {
+namespace {
+
+using ConnectionGuardsTest = ServiceTest;
+
+constexpr const char* kFeedRequest = "GET /mobilegames/banners.xml HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n";
+
+TEST_F(ConnectionGuardsTest, ClientsTricklingTheirRequestHeadAreCutAtTheDeadline) {
+  std::vector<int> tricklers;
+  for (int i = 0; i < 40; ++i) {
+    const int fd = ConnectFrom("127.0.0.1", service_.Port());
+    ASSERT_GE(fd, 0);
+    send(fd, "GET /profile.json HTTP/1.1\r\n", 28, MSG_NOSIGNAL);
+    tricklers.push_back(fd);
+  }
+  // A byte every 2 s, each within the per-read time-out; the head never ends.
+  const auto start = std::chrono::steady_clock::now();
+  std::size_t cut = 0;
+  while (cut < tricklers.size() && std::chrono::steady_clock::now() - start < std::chrono::seconds(20)) {
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    cut = 0;
+    for (const int fd : tricklers) {
+      // Cut: the service answered (a 400) or closed the connection.
+      char byte = 0;
+      if (send(fd, "X", 1, MSG_NOSIGNAL) != 1 || recv(fd, &byte, 1, MSG_DONTWAIT) >= 0) ++cut;
+    }
+    EXPECT_EQ(StatusOfRequestFrom("127.0.0.1", service_.Port(), kFeedRequest), 200);
+  }
+  EXPECT_EQ(cut, tricklers.size()) << "connections still open after 20 s";
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::seconds(9));
+  for (const int fd : tricklers) close(fd);
+}
+
+TEST_F(ConnectionGuardsTest, OneAddressHoldsOnlySoManyConnectionsAndOthersAreStillServed) {
+  std::vector<int> held;
+  for (int i = 0; i < 384; ++i) {
+    const int fd = ConnectFrom("127.0.0.3", service_.Port());
+    ASSERT_GE(fd, 0);
+    send(fd, "G", 1, MSG_NOSIGNAL);  // a head begun, so each holds its thread
+    held.push_back(fd);
+  }
+  // Let the service take up every held connection before the one past the bound.
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_EQ(StatusOfRequestFrom("127.0.0.3", service_.Port(), kFeedRequest), 503);
+  EXPECT_EQ(StatusOfRequestFrom("127.0.0.4", service_.Port(), kFeedRequest), 200);
+  for (const int fd : held) close(fd);
+}
+
+TEST_F(ConnectionGuardsTest, ControlCharactersInAPathCannotForgeALogLine) {
+  api_.Get("/x%0aGET%20/profile.json%20200%0d%1b[31m%5c");
+  ASSERT_EQ(service_.Stop(), 0);
+  const std::string log = ServiceLog();
+  EXPECT_EQ(log.find("\nGET /profile.json 200"), std::string::npos) << log;
+  EXPECT_EQ(log.find('\x1b'), std::string::npos);
+  EXPECT_EQ(log.find('\r'), std::string::npos);
+  EXPECT_NE(log.find("GET /x\\x0aGET /profile.json 200\\x0d\\x1b[31m\\x5c 404"), std::string::npos) << log;
+}
+
+TEST_F(ConnectionGuardsTest, EveryReplyForbidsCachingAndTypeGuessing) {
+  const std::string token = api_.SignUp({});
+  const Reply replies[] = {
+      api_.Profile(token),
+      api_.ListGames(token),
+      api_.Profile("nada"),
+      api_.Get("/nothing-here"),
+      api_.Get("/mobilegames/banners.xml"),
+      api_.Get("/mobilegames/banners/placar.png"),
+      api_.Upload(token, std::string(2 * 1024 * 1024, ' ')),
+      api_.Get("/" + std::string(9000, 'a')),
+  };
+  for (const Reply& reply : replies) {
+    SCOPED_TRACE(std::to_string(reply.status) + " " + reply.content_type);
+    EXPECT_EQ(reply.cache_control, "no-store");
+    EXPECT_EQ(reply.content_type_options, "nosniff");
+  }
+}
+
+TEST_F(ConnectionGuardsTest, TheDataFolderAndDatabaseFilesAreTheServicesAlone) {
+  api_.SignUp({});
+  struct stat info {};
+  ASSERT_EQ(stat(data_.Path().c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0700u);
+  if (TestingOnPostgres()) return;
+  for (const char* file : {"tallykeep.sqlite3", "tallykeep.sqlite3-wal", "tallykeep.sqlite3-shm"}) {
+    SCOPED_TRACE(file);
+    ASSERT_EQ(stat((data_.Path() / file).c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+  }
+}
+
+TEST_F(ConnectionGuardsTest, AnalyticsHitsAreLimitedPerAddress) {
+  int stored = 0;
+  int limited = 0;
+  for (int i = 0; i < 150; ++i) {
+    const Reply reply =
+        api_.PostForm("/collect", {}, {{"v", "1"}, {"tid", "UA-1"}, {"cid", "c"}, {"t", "event"}, {"ec", "Jogo"},
+                                       {"ea", "Toque"}});
+    if (reply.status == 200) ++stored;
+    if (reply.status == 429) {
+      ++limited;
+      EXPECT_EQ(reply.retry_after, "1");
+    }
+  }
+  EXPECT_EQ(stored + limited, 150);
+  EXPECT_GE(stored, 60);
+  EXPECT_GT(limited, 0);
+  EXPECT_EQ(api_.Get("/analytics/summary.json").json["events"][0]["count"], stored);
+}
+
+TEST_F(ConnectionGuardsTest, ConcurrentPasswordHashesAreBoundedInNumberAndMemory) {
+  constexpr int kClients = 400;
+  std::vector<std::thread> clients;
+  std::atomic<int> created = 0;
+  std::atomic<int> busy = 0;
+  for (int i = 0; i < kClients; ++i) {
+    clients.emplace_back([&, i] {
+      httplib::Client client = service_.Client();
+      client.set_read_timeout(std::chrono::seconds(60));
+      ServiceApi api(std::move(client));
+      try {
+        const Reply reply = api.CreateUser({.email = "massa" + std::to_string(i) + "@example.com"});
+        if (reply.status == 201) ++created;
+        if (reply.status == 503 && reply.retry_after == "1") ++busy;
+      } catch (const std::runtime_error&) {
+        // Counted as neither: the check below fails.
+      }
+    });
+  }
+  for (auto& client : clients) client.join();
+  EXPECT_EQ(created + busy, kClients);
+  // Each hash takes 19 MiB: unbounded, 400 at once took gigabytes.
+  std::ifstream status("/proc/" + std::to_string(service_.Pid()) + "/status");
+  long peak_kb = 0;
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with("VmHWM:")) peak_kb = std::stol(line.substr(6));
+  }
+  EXPECT_GT(peak_kb, 0);
+  EXPECT_LT(peak_kb, 600 * 1024);
+  EXPECT_EQ(api_.CreateUser({.email = "depois@example.com"}).status, 201);
+}
+
+}  // namespace
+}  // namespace tk::service::testing

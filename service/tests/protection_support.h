@@ -1,0 +1,71 @@
+// What the protection tests need beside the service: a service on a clock the test sets,
+// raw connections from a chosen loopback address, and row counts read from the database.
+#pragma once
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include "postgres_cluster.h"
+#include "service_api.h"
+#include "service_process.h"
+
+namespace tk::service::testing {
+
+// A service whose clock is a file the test writes (seconds since the epoch).
+class ClockedService {
+ public:
+  explicit ClockedService(std::int64_t start) {
+    Set(start);
+    Start();
+  }
+  void Set(std::int64_t seconds) {
+    now_ = seconds;
+    std::ofstream(clock_file_) << seconds;
+  }
+  void Advance(std::int64_t seconds) { Set(now_ + seconds); }
+  void Restart() {
+    service_.reset();
+    Start();
+  }
+  ServiceApi Api() const { return ServiceApi(service_->Client()); }
+  const std::filesystem::path& Data() const { return data_.Path(); }
+
+ private:
+  void Start() {
+    // Only the child takes the setting; the other tests of this process keep the real clock.
+    setenv("TK_SERVICE_FAKE_CLOCK_FILE", clock_file_.c_str(), 1);
+    service_.emplace(data_.Path());
+    unsetenv("TK_SERVICE_FAKE_CLOCK_FILE");
+  }
+
+  TempDir data_;
+  std::filesystem::path clock_file_ = data_.Path() / "clock";
+  std::int64_t now_ = 0;
+  std::optional<ServiceProcess> service_;
+};
+
+// Rows of `table` in the service's database, on either engine.
+inline long long CountRows(const std::filesystem::path& data_dir, const std::string& table) {
+  const std::string sql = "SELECT count(*) FROM " + table;
+  if (const auto url = TestDatabaseUrl(data_dir)) return PostgresCluster::QueryNumber(*url, sql);
+  sqlite3* db = nullptr;
+  sqlite3_open_v2((data_dir / "tallykeep.sqlite3").c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3_stmt* statement = nullptr;
+  sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr);
+  const long long count = sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int64(statement, 0) : -1;
+  sqlite3_finalize(statement);
+  sqlite3_close(db);
+  return count;
+}
+
+// A TCP connection to 127.0.0.1:port made from `from` (any 127.x.y.z address).
+int ConnectFrom(const std::string& from, int port);
+// Sends a whole request on a new connection from `from` and gives the reply's status (0 if none).
+int StatusOfRequestFrom(const std::string& from, int port, const std::string& request);
+
+}  // namespace tk::service::testing
