@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The whole test suite: installs what is missing, builds, and runs every test with CTest; then
-# the sanitizer build of the core tests and a short fuzzing run (both skipped with
-# TK_QUICK=1). Screens render headless (SDL's offscreen video driver); the tests start the
-# servers and the virtual display they need.
+# the web app tested as a phone in headless Chromium (scripts/web-test.sh), the sanitizer build
+# of the core tests and a short fuzzing run (these three skipped with TK_QUICK=1). Screens
+# render headless (SDL's offscreen video driver); the tests start the servers and the virtual
+# display they need.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -14,6 +15,8 @@ export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 ctest --test-dir "$build" -j"$(nproc)" --output-on-failure --timeout 300
 
 [ "${TK_QUICK:-0}" = 1 ] && exit 0
+echo "== web app as a phone"
+TK_BUILD_DIR=$build scripts/web-test.sh
 echo "== sanitizer build"
 scripts/sanitize.sh
 echo "== fuzzing"

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "platform/automation/driver.h"
 #include "platform/backend/sdl_backend.h"
 #include "platform/data/files.h"
 #include "platform/net/http_client.h"
@@ -21,6 +22,9 @@ namespace {
 struct PageBridge {
   std::function<int(float, float)> fieldAt;
   std::function<void(bool)> pause;
+  // For tests that touch the page as a finger would: where a control is, what a label shows.
+  std::function<bool(const std::string&, Rect&)> locate;
+  std::function<bool(const std::string&)> shows;
 };
 
 PageBridge& Bridge() {
@@ -66,6 +70,17 @@ EMSCRIPTEN_KEEPALIVE void tk_web_text(const char* utf8) {
   }
 }
 
+// The rectangle (CSS pixels: x, y, width, height) of the topmost visible control that shows or
+// is named `text`; 0 when there is none.
+EMSCRIPTEN_KEEPALIVE int tk_web_locate(const char* text, float* box) {
+  Rect rect{};
+  if (!Bridge().locate || !Bridge().locate(text, rect)) return 0;
+  box[0] = rect.x, box[1] = rect.y, box[2] = rect.w, box[3] = rect.h;
+  return 1;
+}
+
+EMSCRIPTEN_KEEPALIVE int tk_web_shows(const char* text) { return Bridge().shows && Bridge().shows(text) ? 1 : 0; }
+
 EMSCRIPTEN_KEEPALIVE void tk_web_key(int key) { PushKey(key == 0 ? SDLK_BACKSPACE : SDLK_RETURN); }
 
 // Hidden pages get no animation frames: the pause runs at once, so the app stores its clock.
@@ -88,14 +103,28 @@ void SdlDevice::SetScreenMaySleep(bool maySleep) {
 }
 
 void SdlBackend::Run() {
-  Bridge().fieldAt = [this](float x, float y) {
+  // Output pixels per CSS pixel.
+  auto ratio = [this] {
     int w = 0, h = 0, ww = 0, wh = 0;
     SDL_GetRendererOutputSize(sdl_, &w, &h);
     SDL_GetWindowSize(window_, &ww, &wh);
-    float ratio = ww > 0 ? float(w) / ww : 1;
-    Object* hit = engine_->Input().HitTest(renderer_->ToDesign(x * ratio, y * ratio));
+    return ww > 0 ? float(w) / ww : 1;
+  };
+  Bridge().fieldAt = [this, ratio](float x, float y) {
+    Object* hit = engine_->Input().HitTest(renderer_->ToDesign(x * ratio(), y * ratio()));
     return hit ? KeyboardKind(hit->GetComponent<TextField>()) : 0;
   };
+  Bridge().locate = [this, ratio](const std::string& text, Rect& box) {
+    Object* control = Driver(*this).FindControl(text);
+    if (!control) return false;
+    // Design to CSS pixels: the inverse of the renderer's pointer mapping.
+    Vec2 origin = renderer_->ToDesign(0, 0), unit = renderer_->ToDesign(1, 1);
+    float scale = 1 / (unit.x - origin.x) / ratio();
+    const Rect& r = control->WorldRect();
+    box = {(r.x - origin.x) * scale, (r.y - origin.y) * scale, r.w * scale, r.h * scale};
+    return true;
+  };
+  Bridge().shows = [this](const std::string& text) { return Driver(*this).LabelShows(text); };
   Bridge().pause = [this, paused = false](bool pause) mutable {
     if (pause == paused) return;
     paused = pause;

@@ -55,8 +55,27 @@ Module.tkStarted = () => {
   window.addEventListener('pagehide', () => pause(true));
   window.addEventListener('pageshow', () => { if (document.visibilityState === 'visible') pause(false); });
   Module.tkKeyboard = keyboardBridge(Module.canvas);
-  if (Module.onStarted) Module.onStarted();
+  if (Module.onStarted) Module.onStarted(Module);
 };
+
+function withText(text, use) {
+  const length = lengthBytesUTF8(text) + 1;
+  const buffer = _malloc(length);
+  stringToUTF8(text, buffer, length);
+  try { return use(buffer); } finally { _free(buffer); }
+}
+
+// For tests that touch the page as a finger would: the CSS box of the control that shows or is
+// named `text` (null when none), and whether a visible label shows `text`.
+Module.tkLocate = (text) => withText(text, (name) => {
+  const box = _malloc(16);
+  try {
+    if (!Module._tk_web_locate(name, box)) return null;
+    const [x, y, width, height] = HEAPF32.subarray(box >> 2, (box >> 2) + 4);
+    return {x, y, width, height};
+  } finally { _free(box); }
+});
+Module.tkShows = (text) => withText(text, (name) => Module._tk_web_shows(name) === 1);
 
 // SDL opens no phone keyboard and drops composed text: a hidden input takes the typing. It is
 // focused inside the touch handler itself (iOS opens the keyboard only there) when the touch
@@ -89,14 +108,7 @@ function keyboardBridge(canvas) {
     if (document.activeElement === input) input.blur();
     input.focus({preventScroll: true});
   };
-  const send = (text) => {
-    if (!text) return;
-    const length = lengthBytesUTF8(text) + 1;
-    const buffer = _malloc(length);
-    stringToUTF8(text, buffer, length);
-    Module._tk_web_text(buffer);
-    _free(buffer);
-  };
+  const send = (text) => { if (text) withText(text, (buffer) => Module._tk_web_text(buffer)); };
   const taken = () => {
     const value = input.value;
     if (value.length < placeholder.length) Module._tk_web_key(0);
@@ -117,11 +129,14 @@ function keyboardBridge(canvas) {
     const kind = Module._tk_web_field_at(x, y);
     if (kind) open(kind);
   };
+  let lastTouch = 0;
   canvas.addEventListener('touchend', (event) => {
     const touch = event.changedTouches[0];
+    lastTouch = performance.now();
     if (touch) tapped(...point(touch));
   }, {passive: true});
-  canvas.addEventListener('mouseup', (event) => tapped(...point(event)));
+  // A mouse, or the mouse events a browser makes up after a touch (those are skipped).
+  canvas.addEventListener('mouseup', (event) => { if (performance.now() - lastTouch > 800) tapped(...point(event)); });
   return {
     // Each frame, the app's focus: 0 when no field is edited.
     follow(kind) {

@@ -1,0 +1,180 @@
+// The web app tested as a phone in headless Chromium against the real service.
+//   node tests/web/run.mjs --service build/test/service/tallykeep-service --site build/web/site
+//                          [--out DIR] [--only NAME]
+import path from 'node:path';
+import {parseArgs} from 'node:util';
+
+import {compose, hold, keyboardState, openApp, readDataFile, shows, sleep, tap, type, waitFor} from './lib/app.js';
+import {runTests, startService} from './lib/harness.js';
+import {PHONE} from './lib/phone.js';
+
+const {values: options} = parseArgs({options: {service: {type: 'string'}, site: {type: 'string'},
+                                                out: {type: 'string'}, only: {type: 'string'}}});
+const service = await startService(path.resolve(options.service), path.resolve(options.site));
+const app = `${service.origin}/app/`;
+
+function check(condition, what) {
+  if (!condition) throw new Error(what);
+}
+
+// From the first start to the play screen of Truco in pairs, best of 3, with accented names.
+async function startTruco(page) {
+  await openApp(page, app);
+  await waitFor(page, 'Novidades', 20);
+  await tap(page, 'Fechar');
+  await waitFor(page, 'Começar');
+  await tap(page, 'Começar');
+  await waitFor(page, 'Escolha um jogo');
+  await tap(page, 'Truco');
+  await waitFor(page, 'Modo de jogo');
+  await tap(page, 'Melhor de');
+  await tap(page, 'Próximo');
+  await waitFor(page, 'Jogadores');
+  await tap(page, '+');
+  await type(page, 'Nome 1.1', 'Conceição');
+  check((await keyboardState(page)).focused, 'the phone keyboard did not open on a name');
+  await type(page, 'Nome 1.2', 'João');
+  await compose(page, 'Nome 2.1', ['A', 'Â'], 'Â');
+  await page.keyboard.sendCharacter('ngela');
+  await type(page, 'Nome 2.2', 'Zéx');
+  await page.keyboard.press('Backspace');
+  await tap(page, 'Começar');
+  await waitFor(page, 'CONCEIÇÃO');
+  check(await shows(page, 'ÂNGELA'), 'composed text was lost');
+  check(await shows(page, 'ZÉ'), 'Backspace did not reach the field');
+}
+
+async function finishMatch(page) {
+  await tap(page, 'ENCERRAR PARTIDA');
+  await sleep(300);
+  await tap(page, 'CONFIRMAR PARTIDA');
+}
+
+const tests = [
+  ['a whole game of Truco in pairs', async ({page}) => {
+    await startTruco(page);
+    await hold(page, 'Plus0', 2);
+    await type(page, 'Points1', '7');
+    check((await keyboardState(page)).inputMode === 'numeric', 'points open no number keyboard');
+    await page.screenshot({path: path.join(outDir, 'phone-play.png')});
+    await finishMatch(page);
+    await waitFor(page, 'ÂNGELA');
+    await hold(page, 'Plus0', 2);
+    await tap(page, 'ENCERRAR PARTIDA');
+    await sleep(300);
+    await page.screenshot({path: path.join(outDir, 'phone-results.png')});
+    await tap(page, 'FINALIZAR JOGO');
+    await waitFor(page, 'ganharam');
+    check(await shows(page, 'Conceição e João'), 'the trophy names another winner');
+    await page.screenshot({path: path.join(outDir, 'phone-trophy.png')});
+  }],
+
+  ['hidden and shown: the clock time is stored', async ({browser, page}) => {
+    await startTruco(page);
+    const other = await browser.newPage();
+    await other.bringToFront();
+    await page.waitForFunction(() => document.visibilityState === 'hidden');
+    await sleep(300);
+    check((await readDataFile(page, 'settings.json') || '').includes('CurrentTime'), 'no clock time stored on hide');
+    await page.bringToFront();
+    await page.waitForFunction(() => document.visibilityState === 'visible');
+    await tap(page, 'Plus1');
+    await waitFor(page, 'CONCEIÇÃO');
+  }],
+
+  ['a reload resumes the saved game, also offline', async ({page}) => {
+    await startTruco(page);
+    await tap(page, 'Plus0');
+    await finishMatch(page);
+    await waitFor(page, 'ÂNGELA');
+    await page.waitForFunction(() => navigator.serviceWorker.controller, {timeout: 20000});
+    await sleep(500);  // the copy to IndexedDB
+    for (const offline of [false, true]) {
+      await page.setOfflineMode(offline);
+      await openApp(page, app);
+      await waitFor(page, 'Começar', 20);
+      await tap(page, 'Começar');
+      await waitFor(page, 'continuar', 5);
+      await page.screenshot({path: path.join(outDir, `phone-resume${offline ? '-offline' : ''}.png`)});
+    }
+  }],
+
+  ['sign-up, upload and history against the service', async ({page}) => {
+    await openApp(page, app);
+    await waitFor(page, 'Novidades', 20);
+    await tap(page, 'Fechar');
+    await tap(page, 'Menu');
+    await sleep(700);
+    await tap(page, 'Cadastre-se');
+    await waitFor(page, 'Crie sua conta');
+    await tap(page, 'CADASTRAR COM E-MAIL');
+    await waitFor(page, 'Seu Nome');
+    await type(page, 'Name', 'Conceição Souza');
+    await type(page, 'Email', `conceicao.${Date.now()}@exemplo.com.br`);
+    check((await keyboardState(page)).type === 'email', 'no e-mail keyboard');
+    await type(page, 'Password', 'segredo123');
+    check((await keyboardState(page)).type === 'password', 'the password is not masked by the page');
+    await type(page, 'PasswordConfirm', 'segredo123');
+    await tap(page, 'FEMININO');
+    await tap(page, 'CADASTRAR');
+    await waitFor(page, 'Bem vindo', 15);
+    await tap(page, 'Confirm');
+    await waitFor(page, 'Escolha um jogo');
+    await tap(page, 'Buraco');
+    await waitFor(page, 'Modo de jogo');
+    await tap(page, 'Próximo');
+    await waitFor(page, 'Jogadores');
+    for (const [field, name] of [['Nome 1.1', 'Bia'], ['Nome 1.2', 'Caio'], ['Nome 2.1', 'Duda'], ['Nome 2.2', 'Edu']])
+      await type(page, field, name);
+    await tap(page, 'Começar');
+    await waitFor(page, 'BIA');
+    await type(page, 'Points0', '1250');
+    await tap(page, 'ENCERRAR PARTIDA');
+    await sleep(300);
+    await tap(page, 'FinishGame');
+    await waitFor(page, 'ganharam');
+    await tap(page, 'Menu');
+    await sleep(700);
+    await tap(page, 'Ver meu Perfil');
+    await waitFor(page, 'BURACO', 15);
+    await page.screenshot({path: path.join(outDir, 'phone-history.png')});
+    check(service.log.some((line) => /^POST \/gambling\.json 20/.test(line)), 'the service stored no game');
+  }],
+
+  ['rotation and a small screen', async ({page}) => {
+    await openApp(page, app);
+    await waitFor(page, 'Novidades', 20);
+    await tap(page, 'Fechar');
+    await waitFor(page, 'Começar');
+    await page.setViewport({...PHONE, width: PHONE.height, height: PHONE.width, isLandscape: true});
+    await sleep(500);
+    await tap(page, 'Começar');
+    await waitFor(page, 'Escolha um jogo');
+    await page.screenshot({path: path.join(outDir, 'phone-landscape.png')});
+    await page.setViewport({width: 320, height: 480, deviceScaleFactor: 2, isMobile: true, hasTouch: true});
+    await sleep(500);
+    await tap(page, 'Truco');
+    await waitFor(page, 'Modo de jogo');
+    await page.screenshot({path: path.join(outDir, 'phone-small.png')});
+  }],
+
+  ['installable with no errors', async ({page}) => {
+    await openApp(page, app);
+    await page.waitForFunction(() => navigator.serviceWorker.controller, {timeout: 20000});
+    const session = await page.createCDPSession();
+    const {installabilityErrors} = await session.send('Page.getInstallabilityErrors');
+    check(installabilityErrors.length === 0, 'installability: ' + JSON.stringify(installabilityErrors));
+    const manifest = await session.send('Page.getAppManifest');
+    check(manifest.errors.length === 0, 'manifest: ' + JSON.stringify(manifest.errors));
+  }],
+];
+
+const outDir = path.resolve(options.out || 'build/web/test-results');
+let failed = 0;
+try {
+  failed = await runTests(tests, {outDir, only: options.only});
+} finally {
+  service.stop();
+}
+console.log(failed ? `${failed} web tests failed` : 'all web tests passed');
+process.exit(failed ? 1 : 0);
