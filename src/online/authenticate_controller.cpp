@@ -7,6 +7,7 @@
 #include "online/welcome.h"
 #include "platform/net/url_escape.h"
 #include "platform/scene/object.h"
+#include "platform/scene/required_parts.h"
 
 namespace Vessora::Tallykeep::V2 {
 
@@ -17,7 +18,7 @@ constexpr const char* kDialogTitle = "Autenticação";
 }
 
 void AuthenticateController::Awake() {
-  _canvasGroup = GetObject().GetComponent<PanelGroup>();
+  _canvasGroup = &platform::Require<PanelGroup>(*this, "a PanelGroup");
   GameManager::Instance().InitTaskBar("Login", LoadMainScene);
 }
 

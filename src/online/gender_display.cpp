@@ -2,6 +2,7 @@
 
 #include "platform/core/text.h"
 #include "platform/scene/object.h"
+#include "platform/scene/required_parts.h"
 #include "platform/ui/label.h"
 
 namespace Vessora::Tallykeep::V2 {
@@ -15,7 +16,7 @@ std::string GenderDisplay::FromSocialGender(std::string_view gender) {
   return upper;
 }
 
-void GenderDisplay::Awake() { _togglesGender = GetObject().GetComponentsInChildren<Toggle>(); }
+void GenderDisplay::Awake() { _togglesGender = platform::RequireInChildren<Toggle>(*this, "gender toggles"); }
 
 std::string GenderDisplay::ValueOf(const Toggle& toggle) {
   auto labels = toggle.GetObject().GetComponentsInChildren<Label>();

@@ -7,6 +7,7 @@
 #include "online/welcome.h"
 #include "platform/net/url_escape.h"
 #include "platform/scene/engine.h"
+#include "platform/scene/required_parts.h"
 
 namespace Vessora::Tallykeep::V2 {
 
@@ -29,7 +30,8 @@ UserController::UserController(const UserFormParts& parts)
       _alertModal(parts.alertModal) {}
 
 void UserController::Awake() {
-  _canvasGroup = GetObject().GetComponent<PanelGroup>();
+  _canvasGroup = &platform::Require<PanelGroup>(*this, "a PanelGroup");
+  platform::Require(*this, _buttonTextDisplay, "the submit button's caption");
   if (AccountSession::IsSignedIn()) {
     GameManager::Instance().InitTaskBar("Atualizar Cadastro", LoadMainScene);
     _buttonTextDisplay->SetText("ATUALIZAR");

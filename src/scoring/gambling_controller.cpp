@@ -7,6 +7,7 @@
 #include "history/upload_outbox.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/object.h"
+#include "platform/scene/required_parts.h"
 #include "platform/ui/ui_tweens.h"
 #include "scoring/save_failed_notice.h"
 
@@ -21,11 +22,12 @@ std::string MatchTitle(const Gambling& gambling, const std::string& title) {
 }
 
 void GamblingController::Awake() {
-  auto controllers = GetObject().GetComponentsInChildren<MatchController>();
-  if (!controllers.empty()) _matchController = controllers.front();
-  _victoryController = GetObject().GetComponent<VictoryController>();
+  _matchController = platform::RequireInChildren<MatchController>(*this, "a MatchController").front();
+  _victoryController = &platform::Require<VictoryController>(*this, "a VictoryController");
+  // Optional: designs without a journal keep no journal.
   _journal = GetObject().GetComponent<MatchJournalKeeper>();
-  _modalPanel->SetOnFinishGame([this] { FinishGame(); });
+  platform::Require(*this, _modalExit, "the exit dialog");
+  platform::Require(*this, _modalPanel, "the results dialog").SetOnFinishGame([this] { FinishGame(); });
   _modalPanel->SetOnFinishMatch([this] { FinishMatch(); });
   _modalPanel->SetOnCancel([this] { CloseModal(); });
   // Leaving abandons the open match, as the dialog says: its journal goes with it.

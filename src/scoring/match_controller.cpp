@@ -5,6 +5,7 @@
 #include "platform/data/settings.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/object.h"
+#include "platform/scene/required_parts.h"
 #include "platform/time/clock.h"
 
 namespace Vessora::Tallykeep::V2 {
@@ -45,8 +46,8 @@ double ParseMatchTime(const std::optional<std::string>& text) {
 int MatchController::GetCurrentTime() { return static_cast<int>(platform::Clock::NowUtc().UnixSeconds()); }
 
 void MatchController::Awake() {
-  _scoreController = GetObject().GetComponentsInChildren<ScoreController>();
-  _playerController = GetObject().GetComponent<PlayerController>();
+  _scoreController = platform::RequireInChildren<ScoreController>(*this, "point counters (ScoreController)");
+  _playerController = &platform::Require<PlayerController>(*this, "a PlayerController");
 }
 
 void MatchController::StartMatch(std::shared_ptr<Match> match, int numberOfPlayers) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/scene/required_parts.h"
 #include "platform/scene/object.h"
 #include "platform/ui/ui_tweens.h"
 #include "platform/ui/layout_group.h"
@@ -16,7 +17,7 @@ namespace Vessora::Tallykeep::V2 {
 
 using namespace platform;
 
-void MatchEditor::Awake() { group_ = GetObject().GetComponent<PanelGroup>(); }
+void MatchEditor::Awake() { group_ = &platform::Require<PanelGroup>(*this, "a PanelGroup"); }
 
 void MatchEditor::Open(const Gambling& gambling, std::size_t match, int minimumPoints, int maximumPoints) {
   const Match& edited = *gambling.matches.at(match);

@@ -5,10 +5,13 @@
 
 #include "core/game_manager.h"
 #include "platform/scene/object.h"
+#include "platform/scene/required_parts.h"
 
 namespace Vessora::Tallykeep::V2 {
 
-void PlayerController::Awake() { _playerNamesDisplay = GetObject().GetComponentsInChildren<PlayerNamesDisplay>(); }
+void PlayerController::Awake() {
+  _playerNamesDisplay = platform::RequireInChildren<PlayerNamesDisplay>(*this, "name plates (PlayerNamesDisplay)");
+}
 
 void PlayerController::InitPlayerManager(int playerIndex) {
   const Gambling& gambling = *GameManager::Instance().CurrentGambling();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/scene/required_parts.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/object.h"
 #include "platform/ui/ui_tweens.h"
@@ -82,7 +83,7 @@ SheetFooterLine FooterLine(Object& line, const std::string& caption, int groups,
 
 }  // namespace
 
-void ScoreSheet::Awake() { group_ = GetObject().GetComponent<PanelGroup>(); }
+void ScoreSheet::Awake() { group_ = &platform::Require<PanelGroup>(*this, "a PanelGroup"); }
 
 float ScoreSheet::ViewportHeight() const { return parts_.body->GetObject().Transform().SizeDelta().y; }
 

@@ -2,10 +2,11 @@
 
 #include "model/game_utils.h"
 #include "platform/scene/object.h"
+#include "platform/scene/required_parts.h"
 
 namespace Vessora::Tallykeep::V2 {
 
-void StarsDisplay::Awake() { _stars = GetObject().GetComponentsInChildren<platform::Toggle>(); }
+void StarsDisplay::Awake() { _stars = platform::RequireInChildren<platform::Toggle>(*this, "star toggles"); }
 
 void StarsDisplay::InitStars(int numberOfMatches) {
   const int shown = GameUtils::FindTermIndexArithmeticProgression(numberOfMatches);

@@ -1,13 +1,14 @@
 #include "scoring/victory_modal.h"
 
 #include "platform/scene/engine.h"
+#include "platform/scene/required_parts.h"
 #include "platform/ui/ui_tweens.h"
 #include "scoring/names_text.h"
 #include "scoring/score_info_display.h"
 
 namespace Vessora::Tallykeep::V2 {
 
-void VictoryModal::Awake() { _canvasGroup = GetObject().GetComponent<platform::PanelGroup>(); }
+void VictoryModal::Awake() { _canvasGroup = &platform::Require<platform::PanelGroup>(*this, "a PanelGroup"); }
 
 void VictoryModal::ShowFinishMatch(int bestScore, const ScoreList& scores, const PlayersMap& players) {
   ShowModal(bestScore, scores, players, false);

@@ -3,13 +3,14 @@
 #include "core/game_manager.h"
 #include "core/task_bar.h"
 #include "platform/scene/object.h"
+#include "platform/scene/required_parts.h"
 #include "platform/ui/ui_tweens.h"
 #include "setup/sounds.h"
 
 namespace Vessora::Tallykeep::V2 {
 
 void RulesController::Awake() {
-  _canvasGroup = GetObject().GetComponent<platform::PanelGroup>();
+  _canvasGroup = &platform::Require<platform::PanelGroup>(*this, "a PanelGroup");
   _taskBar = FindTaskBar();
 }
 

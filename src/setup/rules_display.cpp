@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/scene/object.h"
+#include "platform/scene/required_parts.h"
 #include "platform/ui/ui_tweens.h"
 #include "platform/ui/layout_group.h"
 #include "platform/ui/scroll_view.h"
@@ -15,7 +16,7 @@ namespace Vessora::Tallykeep::V2 {
 
 using namespace platform;
 
-void RulesDisplay::Awake() { _canvasGroup = GetObject().GetComponent<PanelGroup>(); }
+void RulesDisplay::Awake() { _canvasGroup = &platform::Require<PanelGroup>(*this, "a PanelGroup"); }
 
 void RulesDisplay::Show(Game game) {
   for (size_t page = 0; page < _rules.size(); ++page)

@@ -5,11 +5,12 @@
 #include "core/game_manager.h"
 #include "platform/scene/engine.h"
 #include "setup/sounds.h"
+#include "platform/scene/required_parts.h"
 
 namespace Vessora::Tallykeep::V2 {
 
 void TypeController::Awake() {
-  _toggle = GetObject().GetComponent<platform::Toggle>();
+  _toggle = &platform::Require<platform::Toggle>(*this, "its Toggle");
   _values = InitValues();
 }
 

@@ -1,6 +1,7 @@
 #include "shell/basic_modal.h"
 
 #include "platform/scene/object.h"
+#include "platform/scene/required_parts.h"
 #include "platform/ui/ui_tweens.h"
 #include "shell/design_kit.h"
 
@@ -12,7 +13,7 @@ namespace {
 constexpr float kFade = 0.1f;
 }
 
-void BasicModal::Awake() { _canvasGroup = GetObject().GetComponent<PanelGroup>(); }
+void BasicModal::Awake() { _canvasGroup = &platform::Require<PanelGroup>(*this, "a PanelGroup"); }
 
 void BasicModal::Show() {
   _canvasGroup->SetBlocksInput(true);

@@ -6,6 +6,7 @@
 #include "history/history_store.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/object.h"
+#include "platform/scene/required_parts.h"
 #include "platform/services/social_client.h"
 #include "platform/ui/ui_tweens.h"
 #include "shell/login_controller.h"
@@ -28,8 +29,8 @@ GameController::GameController(TaskBarParts parts, ShareContent share)
       _share(std::move(share)) {}
 
 void GameController::Awake() {
-  _background = GetObject().GetComponent<Image>();
-  _loginController = GetObject().GetComponent<LoginController>();
+  _background = &platform::Require<Image>(*this, "the dimmer Image");
+  _loginController = &platform::Require<LoginController>(*this, "a LoginController");
 }
 
 void GameController::SetOnReturnAction(Action action) {

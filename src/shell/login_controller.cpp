@@ -7,6 +7,7 @@
 #include "platform/scene/object.h"
 #include "shell/basic_modal.h"
 #include "shell/game_controller.h"
+#include "platform/scene/required_parts.h"
 
 namespace Vessora::Tallykeep::V2 {
 
@@ -17,7 +18,10 @@ namespace {
 bool unreachableTold = false;
 }  // namespace
 
-void LoginController::Awake() { _taskBarController = GetObject().GetComponent<GameController>(); }
+void LoginController::Awake() {
+  _taskBarController = &platform::Require<GameController>(*this, "the task bar's GameController");
+  platform::Require(*this, _notice, "its notice dialog");
+}
 
 void LoginController::Start() {
   if (!AccountSession::IsSignedIn()) return;

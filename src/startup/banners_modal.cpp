@@ -3,6 +3,7 @@
 #include "platform/core/log.h"
 #include "platform/routine/http_await.h"
 #include "platform/scene/engine.h"
+#include "platform/scene/required_parts.h"
 #include "platform/ui/ui_tweens.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
@@ -20,7 +21,7 @@ constexpr float kFade = 0.1f;
 bool IsWebAddress(const std::string& url) { return url.starts_with("https://") || url.starts_with("http://"); }
 }  // namespace
 
-void BannersModal::Awake() { _canvasGroup = GetObject().GetComponent<PanelGroup>(); }
+void BannersModal::Awake() { _canvasGroup = &platform::Require<PanelGroup>(*this, "a PanelGroup"); }
 
 void BannersModal::Init(const std::string& title, const std::vector<XmlNode>& items) {
   _titleDisplay->SetText(title);

@@ -7,6 +7,7 @@
 #include "platform/data/settings.h"
 #include "platform/routine/http_await.h"
 #include "platform/scene/engine.h"
+#include "platform/scene/required_parts.h"
 #include "platform/time/clock.h"
 #include "platform/ui/ui_tweens.h"
 
@@ -31,8 +32,9 @@ bool ReadDateChild(const XmlNode& game, std::string_view name, DateTime& field) 
 }  // namespace
 
 void LoadingController::Awake() {
-  _canvasGroup = GetObject().GetComponent<PanelGroup>();
-  _modal->SetOnClose([this] { NextScene(); });
+  _canvasGroup = &platform::Require<PanelGroup>(*this, "a PanelGroup");
+  platform::Require(*this, _loader, "the loader Image");
+  platform::Require(*this, _modal, "the BannersModal").SetOnClose([this] { NextScene(); });
 }
 
 void LoadingController::Start() {

@@ -10,7 +10,8 @@
 //   OnApplicationPause(paused)   the app went to the background (true) or came back (false)
 //   OnDestroy() when the object is removed at the end of a frame
 // A routine started here (StartRoutine) belongs to the component and dies with it.
-// Exceptions escaping a hook are caught by the engine and logged as error lines.
+// Exceptions escaping a hook are caught by the engine and logged as error lines; after one
+// from Awake (see required_parts.h) the component never runs.
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,6 +58,7 @@ class Component {
   std::weak_ptr<Component> self_;
   bool awoken_ = false;
   bool started_ = false;
+  bool failed_ = false;  // its Awake threw
   std::vector<Routine> routines_;
 };
 

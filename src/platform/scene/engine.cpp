@@ -44,14 +44,16 @@ Engine& Engine::Current() {
 
 bool Engine::HasCurrent() { return current != nullptr; }
 
-void Engine::Guard(const char* what, const Component* source, const std::function<void()>& fn) {
+bool Engine::Guard(const char* what, const Component* source, const std::function<void()>& fn) {
   try {
     fn();
+    return true;
   } catch (const std::exception& e) {
     Log::Error(std::string("Exception in ") + (source ? source->TypeName() : "engine") + " " + what + ": " + e.what());
   } catch (...) {
     Log::Error(std::string("Exception in ") + (source ? source->TypeName() : "engine") + " " + what);
   }
+  return false;
 }
 
 void Engine::LoadScreen(std::string name) { pendingScreen_ = std::move(name); }
@@ -89,9 +91,9 @@ void Engine::Wake(Object& subtreeRoot) {
     if (!c->object_->ActiveInHierarchy()) continue;  // an earlier Awake hid or destroyed it
     if (!c->awoken_) {
       c->awoken_ = true;
-      Guard("Awake", c, [c] { c->Awake(); });
+      c->failed_ = !Guard("Awake", c, [c] { c->Awake(); });
     }
-    if (c->object_->ActiveInHierarchy()) Guard("OnEnable", c, [c] { c->OnEnable(); });
+    if (!c->failed_ && c->object_->ActiveInHierarchy()) Guard("OnEnable", c, [c] { c->OnEnable(); });
   }
 }
 
@@ -180,7 +182,7 @@ void Engine::RunStarts() {
   ForEachRoot([this](Object& root) {
     root.ForEachActive([this](const Object& o) {
       for (const auto& c : o.components_)
-        if (c->awoken_ && !c->started_) frameComponents_.push_back(c.get());
+        if (c->awoken_ && !c->started_ && !c->failed_) frameComponents_.push_back(c.get());
     });
   });
   for (size_t i = 0; i < frameComponents_.size(); ++i) {

@@ -9,7 +9,8 @@
 //
 // Frame order: input, network replies, Start of new components, Update (hierarchy order),
 // routines, tweens, deferred destroys, a pending screen load, layout. Every callback runs
-// under a guard: an exception is logged as an error line and the frame goes on.
+// under a guard: an exception is logged as an error line and the frame goes on. A component
+// whose Awake threw (a missing part of its design) is never enabled, started or updated.
 #include <functional>
 #include <map>
 #include <memory>
@@ -85,8 +86,8 @@ class Engine {
     if (screenRoot_) visit(*screenRoot_);
     for (const auto& kept : keptRoots_) visit(*kept);
   }
-  // Runs `fn` under the engine's guard: exceptions become error lines.
-  void Guard(const char* what, const Component* source, const std::function<void()>& fn);
+  // Runs `fn` under the engine's guard: exceptions become error lines. False when one did.
+  bool Guard(const char* what, const Component* source, const std::function<void()>& fn);
 
  private:
   friend class Object;
