@@ -36,11 +36,6 @@ platform::SocialClientSettings SocialSettings() {
 }
 }  // namespace
 
-TaskBar* FindTaskBar() {
-  auto* object = platform::Engine::Current().FindWithTag(kTaskBarTag);
-  return object ? object->GetComponent<TaskBar>() : nullptr;
-}
-
 GameManager::GameManager()
     : _vessoraRequestUrl(AppConfig::Get("VessoraRequestUrl")),
       _logoUrl(AppConfig::Get("LogoUrl")),

@@ -37,7 +37,7 @@ GameFilterBar& BuildGameFilterBar(Object& parent, float top) {
   bar.Transform().StretchWidth(0, top, kChip + 8, 16);
   std::vector<Image*> chips;
   std::vector<std::string> slugs;
-  const float step = (720 - 32 - kChip) / kGames;
+  const float step = (kDesignWidth - 32 - kChip) / kGames;
   for (int k = 0; k <= kGames; ++k) {
     const std::string slug = k ? GameUtils::GameToSlug(static_cast<Game>(k - 1)) : "";
     Object& chip = bar.AddChild(k ? "Filter " + GameDisplayName(slug) : std::string("Filter Todos"));

@@ -143,7 +143,7 @@ Object& RoundStep(Object& parent, const std::string& name, const char* symbol, f
 // Columns side by side: names and victories at the top, then plus, points and minus.
 std::vector<VictoryDisplay*> BuildColumns(Object& match, int columns) {
   std::vector<VictoryDisplay*> displays;
-  const float width = (720 - 2 * kSide - (columns - 1) * kGap) / columns;
+  const float width = (kDesignWidth - 2 * kSide - (columns - 1) * kGap) / columns;
   const float diameter = std::min(width - 24, 180.0f);
   const float pointsHeight = 150;
   const float stack = 2 * diameter + pointsHeight + 2 * 28;
@@ -183,7 +183,7 @@ std::vector<VictoryDisplay*> BuildRows(Object& match) {
     card.GetObject().Transform().SetSizeDelta({0, kRowHeight});
     Object& row = card.GetObject();
     // The names and victories end a gap short of the minus button.
-    constexpr float kTextWidth = (720 - 2 * kSide) - (16 + kDiameter + 12 + 160 + 12) - kDiameter - 20 - 12;
+    constexpr float kTextWidth = (kDesignWidth - 2 * kSide) - (16 + kDiameter + 12 + 160 + 12) - kDiameter - 20 - 12;
     Object& names = row.AddChild("Names");
     names.Transform().Place({0, 0}, {20, 10}, {kTextWidth, 88});
     Object& victories = row.AddChild("Victories");
@@ -308,7 +308,7 @@ void BuildPlayScreen(Object& root, int groups) {
   auto& undo = kit::TextButton(play, "Desfazer", "Desfazer", kit::ButtonStyle::Secondary);
   undo.GetObject().Transform().Place({0, 0}, {kSide, kEndButtonTop}, {200, kit::kButtonHeight});
   auto& end = GoldButton(play, "EndMatch", "ENCERRAR PARTIDA");
-  end.GetObject().Transform().Place({1, 0}, {-kSide, kEndButtonTop}, {720 - 3 * kSide - 200, kit::kButtonHeight});
+  end.GetObject().Transform().Place({1, 0}, {-kSide, kEndButtonTop}, {kDesignWidth - 3 * kSide - 200, kit::kButtonHeight});
 
   play.AddComponent<VictoryController>(std::move(displays));
 

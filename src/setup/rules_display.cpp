@@ -32,7 +32,7 @@ void RulesDisplay::Hide() {
 
 namespace {
 
-constexpr float kPageWidth = 720 - 2 * kit::kMargin;
+constexpr float kPageWidth = kDesignWidth - 2 * kit::kMargin;
 constexpr float kTextInset = 32;
 
 // Labels do not measure themselves: the height is estimated from the text's length, and the
