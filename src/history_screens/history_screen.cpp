@@ -1,4 +1,5 @@
 // "History": the filter bar, the count, the virtual list of games and the score sheet of one.
+#include "history_screens/backup_controller.h"
 #include "history_screens/game_filter_bar.h"
 #include "history_screens/history_list_controller.h"
 #include "history_screens/history_screens.h"
@@ -48,6 +49,46 @@ void BuildRow(Object& row) {
   row.AddComponent<GameListItem>(&icon, &players, &detail);
 }
 
+BackupController& BuildBackupPanel(Object& root) {
+  Object& panel = root.AddChild("BackupPanel");
+  panel.Transform().Stretch();
+  panel.AddComponent<Image>(Color::Hex(0x000000, 150)).SetCatchesTaps(true);
+  auto& group = kit::FadeGroup(panel, false);
+  auto& card = kit::Panel(panel, "Card", kit::kPaper, 28, true);
+  card.GetObject().Transform().Place({0.5f, 0.5f}, {0, 0}, {660, 832});
+  Object& body = card.GetObject();
+  auto line = [&body](const std::string& name, const std::string& text, float top, float size, Color color) {
+    auto& label = kit::Text(body, name, text, size, color, HAlign::Left);
+    label.GetObject().Transform().StretchWidth(0, top, 56, 32);
+    return &label;
+  };
+  line("Title", "Backup e exportação", 28, kit::kHeading, kit::kFeltDark)->SetBold(true);
+  line("FolderHint", "Pasta onde gravar os arquivos", 100, kit::kSmall, kit::kMuted);
+  auto& folder = kit::Field(body, "Folder", "/home/voce/Documentos");
+  folder.GetObject().Transform().StretchWidth(0, 156, 84, 32);
+  auto& csv = kit::TextButton(body, "ExportCsv", "EXPORTAR CSV", kit::ButtonStyle::Secondary);
+  csv.GetObject().Transform().Place({0, 0}, {32, 264}, {290, kit::kButtonHeight});
+  csv.GetObject().Transform().SetPivot({0, 0});
+  auto& json = kit::TextButton(body, "ExportBackup", "EXPORTAR JSON", kit::ButtonStyle::Secondary);
+  json.GetObject().Transform().Place({1, 0}, {-32, 264}, {290, kit::kButtonHeight});
+  json.GetObject().Transform().SetPivot({1, 0});
+  line("FileHint", "Arquivo de backup para importar", 430, kit::kSmall, kit::kMuted);
+  auto& file = kit::Field(body, "BackupFile", "/home/voce/Documentos/tallykeep-backup.json");
+  file.GetObject().Transform().StretchWidth(0, 486, 84, 32);
+  auto& import = kit::TextButton(body, "Import", "IMPORTAR", kit::ButtonStyle::Primary);
+  import.GetObject().Transform().StretchWidth(0, 594, kit::kButtonHeight, 32);
+  auto& close = kit::TextButton(body, "CloseBackup", "FECHAR", kit::ButtonStyle::Ghost);
+  close.GetObject().Transform().StretchWidth(0, 704, kit::kButtonHeight, 32);
+  // Its own notice, over its card.
+  auto& notice = MakeBasicModal(panel, "BackupNotice", "OK", "");
+  auto& controller = panel.AddComponent<BackupController>(BackupParts{&group, &folder, &file, &notice});
+  csv.OnClick([&controller] { controller.ExportCsvFile(); });
+  json.OnClick([&controller] { controller.ExportBackupFile(); });
+  import.OnClick([&controller] { controller.ImportFile(); });
+  close.OnClick([&controller] { controller.Close(); });
+  return controller;
+}
+
 }  // namespace
 
 void FillBelow(Object& object, float top, float inset) {
@@ -62,6 +103,9 @@ void BuildHistoryScreen(Object& root) {
   GameFilterBar& filter = BuildGameFilterBar(content, 16);
   auto& count = kit::Text(content, "Count", "", kit::kSmall, kit::kMuted, HAlign::Left);
   count.GetObject().Transform().StretchWidth(0, 96, 44, kit::kMargin);
+  auto& backup = kit::TextButton(content, "Backup", "Backup", kit::ButtonStyle::Ghost);
+  backup.GetObject().Transform().Place({1, 0}, {-24, 88}, {180, 60});
+  backup.GetObject().Transform().SetPivot({1, 0});
 
   Object& viewport = content.AddChild("Games");
   FillBelow(viewport, kListTop, 16);
@@ -79,9 +123,12 @@ void BuildHistoryScreen(Object& root) {
   ScoreSheet& sheet = BuildScoreSheet(root);
   auto& confirm = MakeBasicModal(root, "ConfirmDelete", "EXCLUIR", "CANCELAR");
   auto& notice = MakeBasicModal(root, "Notice", "OK", "");
+  BackupController& backupPanel = BuildBackupPanel(root);
   auto* controller = &root.AddComponent<HistoryListController>(
       HistoryListParts{&list, &filter, &count, &empty, &sheet, &confirm, &notice});
   list.OnTap([controller](int index) { controller->OpenGame(index); });
+  backup.OnClick([&backupPanel] { backupPanel.Open(); });
+  backupPanel.OnImported([controller, &filter] { controller->Show(filter.Selected()); });
 }
 
 }  // namespace Vessora::Tallykeep::V2

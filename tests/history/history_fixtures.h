@@ -8,6 +8,7 @@
 
 #include "history/history_store.h"
 #include "model/record_builders.h"
+#include "platform/data/assets.h"
 #include "platform/data_test_support.h"
 
 namespace history_test {
@@ -34,6 +35,7 @@ inline FinishedGame Finished(const Gambling& gambling, int64_t endedAt, bool sig
 
 class StoreTest : public ::testing::Test {
  protected:
+  StoreTest() { platform::Assets::SetRoot(TK_ASSETS_DIR); }  // the games' settings
   std::filesystem::path File() const { return folder / "history.sqlite"; }
   HistoryStore& Store() {
     if (!store) store = HistoryStore::Open(File());

@@ -4,6 +4,7 @@
 #include "history_screens/history_screens.h"
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "core/app_config.h"
 #include "core/app_core.h"
@@ -12,6 +13,7 @@
 #include "platform/net/http_client.h"
 #include "platform/scene/engine.h"
 #include "platform/ui/scroll_view.h"
+#include "platform/ui/text_field.h"
 #include "platform/ui/virtual_list.h"
 #include "shell/shell_screens.h"
 #include "support/local_http_server.h"
@@ -144,4 +146,46 @@ TEST_F(HistoryScreensTest, SidebarWithGamesWaiting) {
   for (int i = 0; i < 50; ++i) platform::HttpClient::Shared().Poll(5), app.backend.Frame();
   EXPECT_TRUE(app.driver.LabelShows("Enviar 3 partidas"));
   Shoot("sidebar-waiting");
+}
+
+TEST_F(HistoryScreensTest, BackupPanelExportsToATypedFolderAndImportsWhatWasDeleted) {
+  AddSample();
+  Open("History");
+  Tap("Backup");
+  app.driver.Wait(0.2);
+  auto field = [this](const char* name) { return app.engine().FindByName(name)->GetComponent<platform::TextField>(); };
+  field("Folder")->SetText((app.DataDir() / "nowhere").string());
+  Tap("ExportBackup");
+  app.driver.Wait(0.2);
+  EXPECT_TRUE(app.driver.LabelShows("A pasta não existe"));
+  Tap("Confirm");
+  app.driver.Wait(0.2);
+
+  field("Folder")->SetText(app.DataDir().string());
+  Shoot("history-backup");
+  Tap("ExportBackup");
+  app.driver.Wait(0.2);
+  Tap("Confirm");
+  app.driver.Wait(0.2);
+  Tap("ExportCsv");
+  app.driver.Wait(0.2);
+  std::vector<std::filesystem::path> exported;
+  for (const auto& entry : std::filesystem::directory_iterator(app.DataDir()))
+    if (entry.path().filename().string().rfind("tallykeep-", 0) == 0) exported.push_back(entry.path());
+  ASSERT_EQ(exported.size(), 2u);
+  std::filesystem::path backup = exported[0].extension() == ".json" ? exported[0] : exported[1];
+  Tap("Confirm");
+  app.driver.Wait(0.2);
+
+  HistoryStore& store = *HistoryStore::Shared();
+  ASSERT_TRUE(store.Delete(store.Page(std::nullopt, 0, 1).at(0).id));
+  field("BackupFile")->SetText(backup.string());
+  Tap("Import");
+  app.driver.Wait(0.2);
+  EXPECT_TRUE(app.driver.LabelShows("1 partida importada, 3 já estavam no aparelho."));
+  EXPECT_EQ(store.Count(std::nullopt), 4);
+  Tap("Confirm");
+  Tap("CloseBackup");
+  app.driver.Wait(0.2);
+  EXPECT_TRUE(app.driver.LabelShows("4 partidas"));
 }
