@@ -50,8 +50,10 @@ void MatchJournalKeeper::Start(const std::string& header) {
   writtenPoints_.clear();
   writtenSeconds_ = -1;
   writtenChanges_.clear();
-  file_ = platform::AppendFile::Create(File());
-  Write(header + Pending());
+  file_.reset();
+  // Written whole or not at all, so a kill now leaves the journal before or the one after.
+  if (platform::WriteFileAtomically(File(), header + Pending())) file_ = platform::AppendFile::Open(File());
+  if (!file_) Failed();
 }
 
 void MatchJournalKeeper::End() {
@@ -86,6 +88,10 @@ std::string MatchJournalKeeper::Pending() {
 void MatchJournalKeeper::Write(const std::string& lines) {
   if (!file_ || lines.empty()) return;
   if (file_->Append(lines)) return;
+  Failed();
+}
+
+void MatchJournalKeeper::Failed() {
   // The match goes on without a journal: a half-written line would spoil the rest anyway.
   file_.reset();
   platform::Log::Error("The open match's journal can't be written; this match's changes may be lost on a crash");

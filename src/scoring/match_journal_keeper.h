@@ -49,6 +49,7 @@ class MatchJournalKeeper : public platform::Component {
   // The lines that bring the journal up to the screen; empty when nothing changed.
   std::string Pending();
   void Write(const std::string& lines);
+  void Failed();
 
   platform::Object* notice_;
   float noticeLeft_ = 0;

@@ -103,19 +103,22 @@ TEST_F(ScoringJournalTest, ConfirmingOrFinishingEndsTheJournal) {
 }
 
 TEST_F(ScoringJournalTest, AFullDiskLetsTheMatchGoOnAndSaysSoOnce) {
-  fs::create_symlink("/dev/full", Journal());
   platform::LogCapture log;
-  Play(NewGame(Game::Truco, Type::Running, 3, TypePlayers::Single, {"Ana", "Bia"}));
-  Run(0.3);
-  EXPECT_TRUE(driver().LabelShows("podem se perder"));
-  Press("Plus0");
-  EXPECT_EQ(Points(0), 1);
+  {
+    FullDisk full(16);
+    Play(NewGame(Game::Truco, Type::Running, 3, TypePlayers::Single, {"Ana", "Bia"}));
+    Run(0.3);
+    EXPECT_TRUE(driver().LabelShows("podem se perder"));
+    Press("Plus0");  // the notice takes no taps
+    EXPECT_EQ(Points(0), 1);
+    EXPECT_TRUE(log.ContainsError("journal"));
+  }
   EnterPoints({5, 2});
   EndMatch();
   Press("FinishMatch");
+  EXPECT_EQ(Title(), "Truco: 2 de 3");
   Run(MatchJournalKeeper::kNoticeSeconds);
   EXPECT_FALSE(driver().LabelShows("podem se perder"));
-  EXPECT_EQ(Title(), "Truco: 2 de 3");
 }
 
 }  // namespace

@@ -173,21 +173,6 @@ TEST_F(ScoringPlayScreenTest, ResumingPutsTheConfirmedMatchesBackOnDiskBeforeThe
   EXPECT_EQ(saved->CurrentGambling().Matches().size(), 1u);
 }
 
-// Files written while it lives may hold at most `bytes`, as on a disk that is full.
-class FullDisk {
- public:
-  explicit FullDisk(rlim_t bytes) {
-    std::signal(SIGXFSZ, SIG_IGN);
-    getrlimit(RLIMIT_FSIZE, &saved_);
-    rlimit limit{bytes, saved_.rlim_max};
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FullDisk() { setrlimit(RLIMIT_FSIZE, &saved_); }
-
- private:
-  rlimit saved_{};
-};
-
 TEST_F(ScoringPlayScreenTest, ASaveThatCannotBeWrittenIsToldKeepsTheOldSaveAndPlayGoesOn) {
   Play(NewGame(Game::Buraco, Type::Running, 5, TypePlayers::Doubles, {"Ana", "Bia", "Caio", "Duda"}));
   PlayMatch({500, 200});

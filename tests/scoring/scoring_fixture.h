@@ -2,6 +2,9 @@
 // A headless app with the scoring screens, a "Boot" screen that carries the app core, and a
 // stand-in "Main"; helpers to start a game and play its matches through the driver.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include <memory>
 #include <string>
@@ -37,6 +40,21 @@ inline std::shared_ptr<Gambling> NewGame(Game game, Type type, int matches, Type
   gambling->SetPlayers(players);
   return gambling;
 }
+
+// Files written while it lives may hold at most `bytes`, as on a disk that is full.
+class FullDisk {
+ public:
+  explicit FullDisk(rlim_t bytes) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    rlimit limit{bytes, saved_.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FullDisk() { setrlimit(RLIMIT_FSIZE, &saved_); }
+
+ private:
+  rlimit saved_{};
+};
 
 class ScoringTest : public ::testing::Test {
  protected:

@@ -14,8 +14,8 @@ std::function<void()>& SyncHook() {
 
 void SetDataSyncHook(std::function<void()> hook) { SyncHook() = std::move(hook); }
 
-std::unique_ptr<AppendFile> AppendFile::Create(const std::filesystem::path& file) {
-  int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0600);
+std::unique_ptr<AppendFile> AppendFile::Open(const std::filesystem::path& file) {
+  int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
   if (fd < 0) return nullptr;
   return std::unique_ptr<AppendFile>(new AppendFile(file, fd));
 }

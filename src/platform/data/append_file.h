@@ -1,12 +1,13 @@
 #pragma once
 // An append-only file of the data folder, for journals kept in step with the screen.
 //
-//   auto journal = platform::AppendFile::Create(platform::DataFolder::File("GameState.journal"));
+//   platform::WriteFileAtomically(file, header);          // a new journal, whole or not at all
+//   auto journal = platform::AppendFile::Open(file);
 //   if (!journal || !journal->Append("P 0 12\n")) { ... disk full or no folder ... }
 //   journal->Sync();   // on a pause: on the disk, then the data-sync hook
 //
 // Contract:
-// - Create starts the file empty (mode 0600), replacing an earlier one; nullopt on failure.
+// - Open appends to the file, creating it (mode 0600) when missing; null on failure.
 // - Append is one write() of the bytes at the end of the file: once it returns true the bytes
 //   survive a kill of the process (not a power cut); it never blocks on the disk's flush.
 //   A short or failed write (disk full) gives false and leaves the file ending at a line the
@@ -22,7 +23,7 @@ namespace platform {
 
 class AppendFile {
  public:
-  static std::unique_ptr<AppendFile> Create(const std::filesystem::path& file);
+  static std::unique_ptr<AppendFile> Open(const std::filesystem::path& file);
   ~AppendFile();
   AppendFile(const AppendFile&) = delete;
   AppendFile& operator=(const AppendFile&) = delete;
