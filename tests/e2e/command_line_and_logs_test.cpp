@@ -92,3 +92,48 @@ TEST(AppLog, InfoNamesNoUserAndVerboseAddsTheRepliesWithoutTheToken) {
 }
 
 }  // namespace
+
+namespace {
+
+// A game of Buraco in pairs over two matches with the first confirmed: a saved game is left.
+const char* const kSaveAGame =
+    "waitfor Começar 20\nwait 0.5\ntap Começar\nwaitfor Escolha um jogo 5\ntap Buraco\nwaitfor Modo de jogo 5\n"
+    "tap Pontos corridos\ntap RunningPlus\ntap Próximo\nwaitfor Jogadores 5\ntype \"Nome 1.1\" Ana\ntype \"Nome 1.2\" Bia\ntype \"Nome 2.1\" Caio\n"
+    "type \"Nome 2.2\" Duda\ntap Começar\nwait 0.5\ntype Points0 100\ntype Points1 20\nwait 1\ntap ENCERRAR PARTIDA\nwait 0.3\n"
+    "tap CONFIRMAR PARTIDA\nwait 0.5\nquit\n";
+
+std::filesystem::path WriteScript(const std::filesystem::path& folder, const std::string& text) {
+  auto path = folder / "script.txt";
+  std::ofstream(path) << text;
+  return path;
+}
+
+}  // namespace
+
+// Started without --data-dir, the app uses the user's data folder, and a game saved where an
+// earlier version kept its data is moved in and offered.
+TEST(AppDataFolder, TheDefaultFolderTakesInTheEarlierVersionsSavedGame) {
+  TempDir home;
+  auto earlier = home.Path() / "Vessora" / "Tallykeep";
+  auto saved = test_support::RunApp({.dataDir = earlier, .script = kSaveAGame});
+  ASSERT_EQ(saved.status, 0) << saved.err;
+  ASSERT_TRUE(std::filesystem::exists(earlier / "GameState.dat"));
+
+  setenv("XDG_DATA_HOME", home.Path().c_str(), 1);
+  // Continuing the offered game opens its second match.
+  auto script = WriteScript(home.Path(), "waitfor Começar 20\nwait 0.5\ntap Começar\nwaitfor Buraco 5\nwait 0.3\n"
+                                         "tap Confirm\nwaitfor Buraco: 2 de 2 5\nexpect ANA\nquit\n");
+  auto resumed = test_support::RunProgram({TK_APP_EXE, "--headless", "--script", script.string()});
+  unsetenv("XDG_DATA_HOME");
+  EXPECT_EQ(resumed.status, 0) << resumed.err;
+  EXPECT_FALSE(std::filesystem::exists(earlier / "GameState.dat"));
+  EXPECT_TRUE(std::filesystem::exists(home.Path() / "tallykeep" / "analytics-client-id"));
+}
+
+TEST(AppAssets, AFolderWithoutTheAssetsIsRefusedWithAClearMessage) {
+  TempDir empty;
+  auto run = test_support::RunProgram(
+      {TK_APP_EXE, "--assets", (empty.Path() / "missing").string(), "--headless", "--script", "-"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.err.find("--assets DIR"), std::string::npos) << run.err;
+}
