@@ -35,10 +35,10 @@ std::string ReadFirstLine(int fd) {
 }  // namespace
 
 std::optional<std::string> TestDatabaseUrl(const std::filesystem::path& data_dir) {
-  if (!TestingOnPostgres()) return std::nullopt;
   const std::filesystem::path file = data_dir / "database-url";
   std::string url;
   if (std::ifstream(file) >> url) return url;
+  if (!TestingOnPostgres()) return std::nullopt;
   url = SharedCluster().NewDatabase();
   std::ofstream(file) << url;
   return url;

@@ -29,8 +29,9 @@ class TempDir {
   std::filesystem::path path_;
 };
 
-// When the tests run on PostgreSQL: the database that belongs to the data folder (made on
-// first use and remembered in the folder, so a restart finds the same data).
+// The PostgreSQL database that belongs to the data folder: the URL in its file "database-url"
+// (several instances share a database through it), or when the tests run on PostgreSQL, a new
+// database of the shared cluster, remembered there so that a restart finds the same data.
 std::optional<std::string> TestDatabaseUrl(const std::filesystem::path& data_dir);
 
 class ServiceProcess {

@@ -1,7 +1,8 @@
 // The real service under many clients at once (sign-in, upload, list, fetch), and killed with
 // SIGKILL in the middle of that load: no request fails, and every upload it acknowledged can be
-// fetched afterwards, also after the restart. TK_LONG_LOAD=1 runs the long size (200 clients,
-// 60 s) instead of the CI size (32 clients, 10 s).
+// fetched afterwards, also after the restart. Three instances on one PostgreSQL database under
+// the same mix, each request to any of them: every instance lists every acknowledged upload.
+// TK_LONG_LOAD=1 runs the long size (200 clients, 60 s) instead of the CI size (32 clients, 10 s).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,10 +13,16 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <random>
+#include <set>
+#include <fstream>
+#include <memory>
+#include <optional>
 #include <sstream>
 #include <thread>
 
+#include "postgres_cluster.h"
 #include "reliability/service_runner.h"
+#include "service_process.h"
 #include "support/test_app.h"
 
 namespace {
@@ -117,6 +124,12 @@ bool OneRequest(httplib::Client& client, LoadClient& user, std::mt19937& random,
   return reply && reply->status == 200;
 }
 
+double UploadsPerSecond(const std::vector<LoadClient>& users, const LoadSize& size) {
+  size_t uploads = 0;
+  for (const LoadClient& user : users) uploads += user.acknowledged.size();
+  return static_cast<double>(uploads) / static_cast<double>(size.duration.count());
+}
+
 // The service's own lines about failed requests (the first few).
 std::string InternalErrors(const std::string& log) {
   std::string lines;
@@ -181,7 +194,8 @@ TEST_F(ReliabilityServiceLoad, ManyClientsAtOnceGetNoErrorsAndLoseNoUpload) {
   for (auto& thread : threads) thread.join();
 
   std::cout << "[ load     ] " << size.clients << " clients, " << size.duration.count() << " s: " << record.Requests()
-            << " requests, p50 " << record.PercentileMs(0.50) << " ms, p99 " << record.PercentileMs(0.99) << " ms\n";
+            << " requests, p50 " << record.PercentileMs(0.50) << " ms, p99 " << record.PercentileMs(0.99) << " ms, "
+            << UploadsPerSecond(users, size) << " acknowledged uploads/s\n";
   EXPECT_EQ(record.Failures(), 0) << testing::PrintToString(record.FirstFailures()) << "\n"
                                   << InternalErrors(service.Log());
   ExpectEveryAcknowledgedUploadIsThere(users);
@@ -215,6 +229,72 @@ TEST_F(ReliabilityServiceLoad, KilledUnderLoadAndRestartedKeepsEveryAcknowledged
   service.Start();
   std::cout << "[ load     ] killed after " << acknowledged << " acknowledged uploads\n";
   ExpectEveryAcknowledgedUploadIsThere(users);
+}
+
+TEST(ReliabilityServiceInstances, ThreeInstancesOnOneDatabaseEachListEveryAcknowledgedUpload) {
+  using namespace tk::service::testing;
+  std::optional<PostgresCluster> cluster;
+  try {
+    cluster.emplace();
+  } catch (const PostgresUnavailable& unavailable) {
+    GTEST_SKIP() << unavailable.what();
+  }
+  const std::string url = cluster->NewDatabase();
+  std::vector<std::unique_ptr<TempDir>> folders;
+  std::vector<std::unique_ptr<ServiceProcess>> instances;
+  for (int i = 0; i < 3; ++i) {
+    folders.push_back(std::make_unique<TempDir>());
+    std::ofstream(folders.back()->Path() / "database-url") << url;
+    instances.push_back(std::make_unique<ServiceProcess>(folders.back()->Path()));
+  }
+  const LoadSize size = SizeFromEnvironment();
+  std::vector<LoadClient> users(size.clients);
+  LoadRecord record;
+  const Clock::time_point end = Clock::now() + size.duration;
+  std::vector<std::thread> threads;
+  for (int i = 0; i < size.clients; ++i) {
+    threads.emplace_back([&, i] {
+      std::vector<httplib::Client> clients;
+      for (const auto& instance : instances) clients.push_back(instance->Client());
+      for (auto& client : clients) client.set_keep_alive(true);
+      std::mt19937 random(i);
+      LoadClient& user = users[i];
+      user.email = "instancias" + std::to_string(i) + "@example.com";
+      std::string failure;
+      user.token = SignUp(clients[i % 3], user.email, failure);
+      record.Add({}, !user.token.empty(), failure);
+      while (!user.token.empty() && Clock::now() < end) {
+        std::string what;
+        const Clock::time_point start = Clock::now();
+        const bool ok = OneRequest(clients[std::uniform_int_distribution<size_t>(0, 2)(random)], user, random, what);
+        record.Add(Clock::now() - start, ok, what);
+      }
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  std::cout << "[ load     ] 3 instances, " << size.clients << " clients, " << size.duration.count()
+            << " s: " << record.Requests() << " requests, p50 " << record.PercentileMs(0.50) << " ms, p99 "
+            << record.PercentileMs(0.99) << " ms, " << UploadsPerSecond(users, size) << " acknowledged uploads/s\n";
+  EXPECT_EQ(record.Failures(), 0) << testing::PrintToString(record.FirstFailures());
+
+  // The whole list, as each instance keeps it, holds every upload acknowledged by any of them.
+  size_t checked = 0;
+  for (const auto& instance : instances) {
+    httplib::Client client = instance->Client();
+    for (const LoadClient& user : users) {
+      auto reply = client.Get("/gambling.json", httplib::Headers{{"UserToken", user.token}});
+      ASSERT_TRUE(reply && reply->status == 200);
+      std::set<std::string> listed;
+      const nlohmann::json list = nlohmann::json::parse(reply->body);
+      for (const auto& game : list["gamblings"]) listed.insert(game["id"]);
+      for (const std::string& id : user.acknowledged) {
+        EXPECT_TRUE(listed.contains(id)) << "upload " << id << " of " << user.email << " missing on port "
+                                         << instance->Port();
+        ++checked;
+      }
+    }
+  }
+  std::cout << "[ load     ] " << checked << " acknowledged uploads found in the lists of all 3 instances\n";
 }
 
 }  // namespace
