@@ -1,5 +1,7 @@
 #include "online/match_list_item.h"
 
+namespace Vessora::Tallykeep::V2 {
+
 std::optional<platform::DateTime> MatchListItem::CreatedDate() const {
   return platform::ParseExact(_createdDateDisplay->Text(), kDatePattern);
 }
@@ -7,3 +9,5 @@ std::optional<platform::DateTime> MatchListItem::CreatedDate() const {
 void MatchListItem::ItemClick() {
   if (onItemClick_) onItemClick_();
 }
+
+}  // namespace Vessora::Tallykeep::V2

@@ -11,6 +11,8 @@
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
 
+namespace Vessora::Tallykeep::V2 {
+
 class MatchListItem : public platform::Component {
  public:
   static constexpr const char* kDatePattern = "dd/MM/yyyy - HH:mm";
@@ -39,3 +41,5 @@ class MatchListItem : public platform::Component {
   platform::Label* _createdDateDisplay;
   Vessora::Tallykeep::V2::Action onItemClick_;
 };
+
+}  // namespace Vessora::Tallykeep::V2

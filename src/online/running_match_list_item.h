@@ -5,6 +5,8 @@
 #include "platform/scene/component.h"
 #include "platform/ui/label.h"
 
+namespace Vessora::Tallykeep::V2 {
+
 class RunningMatchListItem : public platform::Component {
  public:
   explicit RunningMatchListItem(platform::Label* titleDisplay) : _titleDisplay(titleDisplay) {}
@@ -31,3 +33,5 @@ class ScoreListItem : public platform::Component {
   platform::Label* _playerNameDisplay;
   platform::Label* _pointsDisplay;
 };
+
+}  // namespace Vessora::Tallykeep::V2

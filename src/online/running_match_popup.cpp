@@ -4,6 +4,8 @@
 #include "online/running_match_list_item.h"
 #include "platform/scene/engine.h"
 
+namespace Vessora::Tallykeep::V2 {
+
 using namespace platform;
 
 RunningMatchPopup::RunningMatchPopup(RunningMatchPopupParts parts)
@@ -34,3 +36,5 @@ void RunningMatchPopup::Close() {
   for (const auto& child : content_->Children()) GetEngine().Destroy(*child);
   GetObject().SetActive(false);
 }
+
+}  // namespace Vessora::Tallykeep::V2

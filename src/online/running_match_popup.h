@@ -11,6 +11,8 @@
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
 
+namespace Vessora::Tallykeep::V2 {
+
 struct RunningMatchPopupParts {
   platform::Object* content = nullptr;
   // Its root carries a RunningMatchListItem and holds the score items.
@@ -48,3 +50,5 @@ class RunningMatchPopup : public platform::Component {
   platform::Button* _confirmButton;
   std::string titleTemplate_;
 };
+
+}  // namespace Vessora::Tallykeep::V2

@@ -10,7 +10,7 @@
 #include "scoring/names_text.h"
 #include "setup/play_screen_name.h"
 
-using namespace Vessora::Tallykeep::V2;
+namespace Vessora::Tallykeep::V2 {
 
 namespace {
 constexpr const char* kAnalyticsCategory = "Fim de Jogo";
@@ -77,3 +77,5 @@ void EndButtonTextSelector::Start() {
   const std::string name = GameManager::Instance().CurrentDisplayName();
   if (name == "Buraco" || name == "Tranca") _buttonText->SetText("TERMINAR JOGO");
 }
+
+}  // namespace Vessora::Tallykeep::V2

@@ -8,6 +8,8 @@
 #include "shell/basic_modal.h"
 #include "platform/ui/label.h"
 
+namespace Vessora::Tallykeep::V2 {
+
 class EndGame : public platform::Component {
  public:
   static constexpr const char* kShareTitle = "Tallykeep - Vessora Play";
@@ -47,3 +49,5 @@ class EndButtonTextSelector : public platform::Component {
  private:
   platform::Label* _buttonText;
 };
+
+}  // namespace Vessora::Tallykeep::V2
