@@ -75,7 +75,7 @@ void ScoreItem(Object& root) {
 RunningMatchPopup& MatchesPopup(Object& root) {
   Object& popup = root.AddChild("MatchesPopup");
   popup.Transform().Stretch();
-  popup.AddComponent<Image>(Color::Hex(0x000000, 150)).SetCatchesTaps(true);
+  kit::Scrim(popup);
   auto& card = kit::Panel(popup, "Card", kit::kPaper, 28, true);
   card.GetObject().Transform().Place({0.5f, 0.5f}, {0, 40}, {660, 1040});
   auto& title = kit::Text(card.GetObject(), "Title", "Partidas de {0}", kit::kTitle, kit::kFeltDark);

@@ -71,7 +71,7 @@ MatchEditor& BuildMatchEditor(Object& root, int groups) {
   Object& modal = root.AddChild("MatchEditor");
   modal.Transform().Stretch();
   kit::FadeGroup(modal, false);
-  modal.AddComponent<Image>(Color::Hex(0x000000, 150)).SetCatchesTaps(true);
+  kit::Scrim(modal);
 
   const float listHeight = std::min(groups, 7) * (kLine + kGap);
   auto& card = kit::Panel(modal, "Card", kit::kPaper, 28, true);

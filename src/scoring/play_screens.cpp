@@ -225,7 +225,7 @@ VictoryModal& BuildResultsModal(Object& root, int rows) {
   Object& modal = root.AddChild("ResultsModal");
   modal.Transform().Stretch();
   kit::FadeGroup(modal, false);
-  modal.AddComponent<Image>(Color::Hex(0x000000, 150)).SetCatchesTaps(true);
+  kit::Scrim(modal);
 
   constexpr float kListTop = 130, kButtons = 270;
   const float listHeight = std::min(rows, 7) * (96 + kGap);

@@ -82,10 +82,7 @@ void BuildTypePlayersScreen(Object& root) {
   auto& names = entries.AddComponent<PlayerInputFieldController>(
       EntryTemplate("Jogador {0}", 1), EntryTemplate("Dupla {0}", 2), EntryTemplate("Trio {0}", 3));
 
-  auto& rulesButton = kit::TextButton(content, "Rules", "Regras", kit::ButtonStyle::Secondary);
-  rulesButton.GetObject().Transform().Place({0, 1}, {kit::kMargin, -50}, {300, kit::kButtonHeight});
-  auto& start = kit::TextButton(content, "Start", "Começar");
-  start.GetObject().Transform().Place({1, 1}, {-kit::kMargin, -50}, {300, kit::kButtonHeight});
+  auto [rulesButton, start] = kit::BottomButtons(content, {"Rules", "Regras"}, {"Start", "Começar"});
 
   RulesDisplay& rules = MakeRulesPanel(root);
   MakeTaskBar(root);
@@ -95,9 +92,9 @@ void BuildTypePlayersScreen(Object& root) {
   toggles.single->OnValueChanged([&controller](bool on) { controller.SetSingle(on); });
   toggles.doubles->OnValueChanged([&controller](bool on) { controller.SetDoubles(on); });
   toggles.trios->OnValueChanged([&controller](bool on) { controller.SetTrios(on); });
-  start.OnClick([&controller] { controller.StartGame(); });
+  start->OnClick([&controller] { controller.StartGame(); });
   auto& rulesController = content.AddComponent<RulesController>(&rules);
-  rulesButton.OnClick([&rulesController] { rulesController.ShowRules(); });
+  rulesButton->OnClick([&rulesController] { rulesController.ShowRules(); });
 }
 
 }  // namespace Vessora::Tallykeep::V2

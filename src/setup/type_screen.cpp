@@ -90,17 +90,14 @@ void BuildTypeScreen(Object& root) {
   AddTypePanel(content, group, Type::BestOf,
                {"BestOf", "Melhor de", "Vence quem ganhar a maioria das partidas"}, 650, false);
 
-  auto& rulesButton = kit::TextButton(content, "Rules", "Regras", kit::ButtonStyle::Secondary);
-  rulesButton.GetObject().Transform().Place({0, 1}, {kit::kMargin, -50}, {300, kit::kButtonHeight});
-  auto& next = kit::TextButton(content, "Next", "Próximo");
-  next.GetObject().Transform().Place({1, 1}, {-kit::kMargin, -50}, {300, kit::kButtonHeight});
+  auto [rulesButton, next] = kit::BottomButtons(content, {"Rules", "Regras"}, {"Next", "Próximo"});
 
   RulesDisplay& rules = MakeRulesPanel(root);
   MakeTaskBar(root);
   auto& display = content.AddComponent<GameDisplay>(&gameTitle, &iconImage);
-  next.OnClick([&display] { display.LoadTypePlayersScene(); });
+  next->OnClick([&display] { display.LoadTypePlayersScene(); });
   auto& rulesController = content.AddComponent<RulesController>(&rules);
-  rulesButton.OnClick([&rulesController] { rulesController.ShowRules(); });
+  rulesButton->OnClick([&rulesController] { rulesController.ShowRules(); });
 }
 
 }  // namespace Vessora::Tallykeep::V2

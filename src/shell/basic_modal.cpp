@@ -62,8 +62,7 @@ ModalFrame BuildModalFrame(Object& parent, const std::string& name) {
   Object& root = parent.AddChild(name);
   root.Transform().Stretch();
   kit::FadeGroup(root, false);
-  auto& dimmer = root.AddComponent<Image>(Color::Hex(0x000000, 150));
-  dimmer.SetCatchesTaps(true);
+  kit::Scrim(root);
 
   auto& card = kit::Panel(root, "Card", kit::kPaper, 28, true);
   card.GetObject().Transform().Place({0.5f, 0.5f}, {0, 0}, {620, 560});

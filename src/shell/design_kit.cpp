@@ -12,6 +12,12 @@ Image& Backdrop(Object& root, Color color) {
   return backdrop.AddComponent<Image>(color);
 }
 
+Image& Scrim(Object& dialog, Color color) {
+  auto& scrim = dialog.AddComponent<Image>(color);
+  scrim.SetCatchesTaps(true);
+  return scrim;
+}
+
 Image& Panel(Object& parent, std::string name, Color color, float radius, bool catchesTaps) {
   Object& panel = parent.AddChild(std::move(name));
   auto& image = panel.AddComponent<Image>(color);
@@ -106,6 +112,16 @@ Toggle& Choice(Object& parent, std::string name, std::string caption, bool on, T
 
 PanelGroup& FadeGroup(Object& object, bool shown) {
   return object.AddComponent<PanelGroup>(shown ? 1.0f : 0.0f, shown, shown);
+}
+
+ButtonPair BottomButtons(Object& parent, std::pair<std::string, std::string> secondary,
+                         std::pair<std::string, std::string> primary) {
+  constexpr float kWidth = 300, kBottom = -50;
+  auto& left = TextButton(parent, std::move(secondary.first), std::move(secondary.second), ButtonStyle::Secondary);
+  left.GetObject().Transform().Place({0, 1}, {kMargin, kBottom}, {kWidth, kButtonHeight});
+  auto& right = TextButton(parent, std::move(primary.first), std::move(primary.second));
+  right.GetObject().Transform().Place({1, 1}, {-kMargin, kBottom}, {kWidth, kButtonHeight});
+  return {&left, &right};
 }
 
 }  // namespace Vessora::Tallykeep::V2::kit

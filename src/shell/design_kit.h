@@ -8,6 +8,7 @@
 //   ok.OnClick([this] { ... });
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/core/geometry.h"
 #include "platform/scene/object.h"
@@ -33,6 +34,9 @@ inline constexpr Color kInk = Color::Hex(0x1F2A2E);
 inline constexpr Color kMuted = Color::Hex(0x6B7A80);
 inline constexpr Color kLine = Color::Hex(0xDCD3C3);
 inline constexpr Color kDimmer = Color::Hex(0x000000, 255);
+inline constexpr Color kScrim = Color::Hex(0x000000, 150);
+// The banner carousel's scrim, darker, so the banners stand out.
+inline constexpr Color kDeepScrim = Color::Hex(0x000000, 170);
 
 // Type scale, in design units.
 inline constexpr float kDisplay = 120;
@@ -50,6 +54,8 @@ enum class ButtonStyle { Primary, Secondary, Danger, Ghost };
 
 // A full-screen backdrop in the screen's colour.
 platform::Image& Backdrop(platform::Object& root, Color color = kPaper);
+// The dark layer of a dialog, on the dialog's own full-screen object: it stops taps beneath.
+platform::Image& Scrim(platform::Object& dialog, Color color = kScrim);
 // A rounded panel; `catchesTaps` makes it stop taps (dialog bodies do).
 platform::Image& Panel(platform::Object& parent, std::string name, Color color, float radius = kRadius,
                        bool catchesTaps = false);
@@ -58,6 +64,14 @@ platform::Label& Text(platform::Object& parent, std::string name, std::string te
 // A rounded button with a centred caption; the caption label is a child named "Caption".
 platform::Button& TextButton(platform::Object& parent, std::string name, std::string caption,
                              ButtonStyle style = ButtonStyle::Primary);
+// The pair at the bottom of a set-up screen: a secondary button on the left ("Regras") and
+// the primary one on the right ("Próximo", "Começar").
+struct ButtonPair {
+  platform::Button* secondary;
+  platform::Button* primary;
+};
+ButtonPair BottomButtons(platform::Object& parent, std::pair<std::string, std::string> secondary,
+                         std::pair<std::string, std::string> primary);
 // A round button showing a short symbol ("+", "−", "≡", "?").
 platform::Button& RoundButton(platform::Object& parent, std::string name, std::string symbol, float diameter,
                               Color background = kFelt, Color foreground = kCard);

@@ -108,7 +108,7 @@ BannersModal& MakeBannersModal(Object& parent) {
   Object& root = parent.AddChild("BannersModal");
   root.Transform().Stretch();
   kit::FadeGroup(root, false);
-  root.AddComponent<Image>(Color::Hex(0x000000, 170)).SetCatchesTaps(true);
+  kit::Scrim(root, kit::kDeepScrim);
 
   auto& card = kit::Panel(root, "Card", kit::kPaper, 28, true);
   Object& body = card.GetObject();
