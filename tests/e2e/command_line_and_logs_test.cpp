@@ -24,6 +24,8 @@ struct OptionCase {
   std::string out;  // the start of what is printed on stdout
 };
 
+void PrintTo(const OptionCase& c, std::ostream* out) { *out << c.program << " " << c.option; }
+
 class ProgramOption : public testing::TestWithParam<OptionCase> {};
 
 TEST_P(ProgramOption, AnswersAndStops) {
