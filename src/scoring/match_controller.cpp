@@ -1,5 +1,6 @@
 #include "scoring/match_controller.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "platform/data/settings.h"
@@ -118,6 +119,8 @@ void MatchController::UpdateTime(float dt) {
   _currentTime += dt;
   currentMatch_->SetTime(MatchTimeText(_currentTime));
   _timeDisplay->SetText(ClockText(_currentTime));
+  // A window that sleeps while nothing moves wakes for the clock's next second.
+  GetEngine().RequestFrameIn(1.0 - std::fmod(_currentTime, 1.0));
 }
 
 void MatchController::OnApplicationPause(bool paused) {

@@ -4,7 +4,11 @@
 #include <SDL_image.h>
 
 #include <cstring>
+#include <functional>
+#include <memory>
 
+#include "platform/render/renderer.h"
+#include "platform/scene/engine.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
 #include "platform/ui/panel_group.h"
@@ -58,4 +62,61 @@ TEST(Renderer, ScreenshotDrawsTheTreeWithOpacityAndText) {
     if (PixelAt(shot, x, 640).r < 128) ++inked;
   EXPECT_GT(inked, 20);
   SDL_FreeSurface(shot);
+}
+
+namespace {
+
+// A software renderer on its own surface of the design size.
+struct Canvas {
+  Canvas() {
+    surface = SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_RGBA32);
+    sdl = SDL_CreateSoftwareRenderer(surface);
+    renderer = std::make_unique<Renderer>(sdl);
+  }
+  ~Canvas() {
+    renderer.reset();
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(surface);
+  }
+  bool Draw(Engine& engine) { return renderer->Draw(engine, 720, 1280); }
+  bool SamePixels(const Canvas& other) const {
+    for (int y = 0; y < surface->h; ++y)
+      if (std::memcmp(static_cast<Uint8*>(surface->pixels) + y * surface->pitch,
+                      static_cast<Uint8*>(other.surface->pixels) + y * other.surface->pitch, surface->w * 4) != 0)
+        return false;
+    return true;
+  }
+  SDL_Surface* surface;
+  SDL_Renderer* sdl;
+  std::unique_ptr<Renderer> renderer;
+};
+
+}  // namespace
+
+TEST(Renderer, RedrawingOnlyWhatChangedGivesTheSamePixelsAsDrawingEverything) {
+  test_support::TestApp app;
+  app.Register("Sample", SampleScreen);
+  app.engine().LoadScreenNow("Sample");
+  app.backend.Frame();
+  Canvas kept;
+  ASSERT_TRUE(kept.Draw(app.engine()));
+  EXPECT_FALSE(kept.Draw(app.engine()));  // nothing changed: nothing drawn
+  auto* text = app.engine().FindByName("Text");
+  auto* panel = app.engine().FindByName("Panel");
+  const std::function<void()> changes[] = {
+      [&] { text->GetComponent<Label>()->SetText("12:35"); },
+      [&] { panel->GetComponent<Image>()->SetColor(Color::Hex(0x1E6B52)); },
+      [&] { panel->Transform().Place({0, 0}, {300, 900}, {200, 200}); },
+      [&] { panel->GetComponent<PanelGroup>()->SetAlpha(1); },
+      [&] { text->SetActive(false); },
+  };
+  for (size_t i = 0; i < std::size(changes); ++i) {
+    SCOPED_TRACE(i);
+    changes[i]();
+    app.backend.Frame();
+    EXPECT_TRUE(kept.Draw(app.engine()));
+    Canvas fresh;
+    fresh.Draw(app.engine());
+    EXPECT_TRUE(kept.SamePixels(fresh));
+  }
 }

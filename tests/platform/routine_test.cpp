@@ -81,3 +81,45 @@ TEST(Routine, DiesWithItsScreenSoALateReplyIsNeverRead) {
   app.backend.Frames(5);
   EXPECT_FALSE(progress.replyRead);
 }
+
+namespace {
+
+// Waits as told, or asks for frames: what a sleeping loop has to wake for.
+class Scheduled : public Component {
+ public:
+  enum class Kind { TimedWait, Condition, Request };
+  explicit Scheduled(Kind kind) : kind_(kind) {}
+  void Start() override {
+    if (kind_ == Kind::TimedWait) StartRoutine(Timed());
+    if (kind_ == Kind::Condition) StartRoutine(Polled());
+  }
+  void Update(float) override {
+    if (kind_ == Kind::Request) GetEngine().RequestFrameIn(0.4);
+  }
+
+ private:
+  Routine Timed() { co_await WaitSeconds(3); }
+  Routine Polled() { co_await WaitUntil([] { return false; }); }
+  Kind kind_;
+};
+
+}  // namespace
+
+TEST(Routine, TheEngineTellsWhenSomethingIsNextDue) {
+  struct Case {
+    std::optional<Scheduled::Kind> kind;
+    double due;
+  } cases[] = {{std::nullopt, Awaiting::kNever},
+               {Scheduled::Kind::TimedWait, 3 - 1.0 / 60},
+               {Scheduled::Kind::Condition, 0},
+               {Scheduled::Kind::Request, 0.4}};
+  for (const auto& c : cases) {
+    test_support::TestApp app;
+    app.Register("S", [&](Object& root) {
+      if (c.kind) root.AddComponent<Scheduled>(*c.kind);
+    });
+    app.engine().LoadScreenNow("S");
+    app.backend.Frames(2);
+    EXPECT_NEAR(app.engine().SecondsUntilDue(), c.due, 1e-3) << (c.kind ? int(*c.kind) : -1);
+  }
+}

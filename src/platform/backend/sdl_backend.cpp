@@ -24,7 +24,30 @@ SdlDevice::~SdlDevice() {
   if (haptic_) SDL_HapticClose(haptic_);
 }
 
+void SdlDevice::CloseAudioWhenSilent() {
+  if (!audioOpen_ || Mix_Playing(-1) > 0) {
+    lastSound_ = SDL_GetTicks64();
+    return;
+  }
+  if (SDL_GetTicks64() - lastSound_ < kSilenceBeforeCloseMs) return;
+  // SDL's audio thread mixes silence for as long as the device is open.
+  for (auto& [name, chunk] : sounds_)
+    if (chunk) Mix_FreeChunk(chunk);
+  sounds_.clear();
+  Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  audioOpen_ = false;
+  audioTried_ = false;
+}
+
+double SdlDevice::SecondsUntilAudioCloses() const {
+  if (!audioOpen_) return 1e300;
+  uint64_t since = SDL_GetTicks64() - lastSound_;
+  return since >= kSilenceBeforeCloseMs ? 0.001 : (kSilenceBeforeCloseMs - since) / 1000.0;
+}
+
 void SdlDevice::PlaySound(const std::string& clip) {
+  lastSound_ = SDL_GetTicks64();
   if (!audioTried_) {
     audioTried_ = true;
     audioOpen_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
@@ -151,6 +174,17 @@ void SdlBackend::HandleEvents() {
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) engine_->SetApplicationPaused(true);
         else if (e.window.event == SDL_WINDOWEVENT_RESTORED) engine_->SetApplicationPaused(false);
+        presentAnyway_ = true;
+        MarkDirty();
+        break;
+      case SDL_RENDER_TARGETS_RESET:
+        renderer_->RedrawAll();
+        presentAnyway_ = true;
+        MarkDirty();
+        break;
+      case SDL_RENDER_DEVICE_RESET:
+        renderer_->Invalidate();
+        presentAnyway_ = true;
         MarkDirty();
         break;
       default: break;
@@ -169,7 +203,11 @@ bool SdlBackend::Draw() {
   if (!TakeDirty()) return false;
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(sdl_, &w, &h);
-  renderer_->Draw(*engine_, w, h);
+  // The whole frame is in the output after every draw, so a window that was covered or
+  // resized gets it again even when nothing in it changed.
+  bool changed = renderer_->Draw(*engine_, w, h);
+  if (!changed && !presentAnyway_) return false;
+  presentAnyway_ = false;
   SDL_RenderPresent(sdl_);
   return true;
 }
@@ -177,10 +215,13 @@ bool SdlBackend::Draw() {
 void SdlBackend::Frame() {
   HandleEvents();
   uint64_t now = SDL_GetPerformanceCounter();
-  lastFrameTime_ = std::clamp(float(double(now - lastCounter_) / SDL_GetPerformanceFrequency()), 0.0f, 0.25f);
+  // A quiet loop sleeps up to kLongestSleepMs: the frame time must cover it, or the match
+  // clock would fall behind.
+  lastFrameTime_ = std::clamp(float(double(now - lastCounter_) / SDL_GetPerformanceFrequency()), 0.0f, kLongestFrameTime);
   lastCounter_ = now;
   if (Clock::IsFake()) Clock::Advance(lastFrameTime_);
   engine_->Step(lastFrameTime_);
+  device_.CloseAudioWhenSilent();
   drew_ = Draw();
 }
 
@@ -194,14 +235,22 @@ bool SdlBackend::Lively() const {
 void SdlBackend::Run() {
   while (running_) {
     Frame();
-    // Sleep until the next frame is due, or an event or reply arrives sooner.
     uint64_t elapsedMs = (SDL_GetPerformanceCounter() - lastCounter_) * 1000 / SDL_GetPerformanceFrequency();
-    int wait = std::max(1, (Lively() ? kLivelyFrameMs : kQuietFrameMs) - int(elapsedMs));
+    int wait = std::max(1, (Lively() ? kLivelyFrameMs : QuietWaitMs()) - int(elapsedMs));
+    // Sleep until the next frame is due, or an event or reply arrives sooner.
     if (HttpClient::Shared().Busy()) HttpClient::Shared().Poll(wait);
     else SDL_WaitEventTimeout(nullptr, wait);
   }
 }
 #endif
+
+int SdlBackend::QuietWaitMs() const {
+  // Until the next thing due (the clock's next second, a timed wait, the audio's close); a
+  // routine that checks its wait every frame gets a few frames a second.
+  double due = std::min(engine_->SecondsUntilDue(), device_.SecondsUntilAudioCloses());
+  if (due <= 0) return kQuietFrameMs;
+  return int(std::clamp(std::ceil(due * 1000), 1.0, double(kLongestSleepMs)));
+}
 
 bool SdlBackend::Screenshot(const std::string& path) {
   int w = 0, h = 0;

@@ -4,8 +4,10 @@
 // on-screen keyboard where the system has one), the app's background and foreground events
 // pause and resume it, and a frame is drawn only when something visible changed. Sound through
 // SDL_mixer, vibration through haptics where a device has them, addresses opened with
-// SDL_OpenURL. While nothing moves it runs a few frames a second, so an idle screen costs
-// almost nothing; input, a fade or a reply in flight bring it back to the display's pace.
+// SDL_OpenURL. While nothing moves it sleeps until the next thing due (the clock's next
+// second, a timed wait), at most a second, so an idle screen costs almost nothing; input, a
+// fade or a reply in flight bring it back to the display's pace. The audio device closes
+// after two seconds of silence.
 #include <map>
 #include <memory>
 #include <string>
@@ -30,8 +32,13 @@ class SdlDevice : public Device {
   void Vibrate() override;
   void OpenUrl(const std::string& url) override;
   void SetScreenMaySleep(bool maySleep) override;
+  // Closes the audio device once nothing has played for a while; opened again on the next sound.
+  void CloseAudioWhenSilent();
+  double SecondsUntilAudioCloses() const;
 
  private:
+  static constexpr uint64_t kSilenceBeforeCloseMs = 2000;
+  uint64_t lastSound_ = 0;
   std::map<std::string, Mix_Chunk*> sounds_;
   SDL_Haptic* haptic_ = nullptr;
   bool audioOpen_ = false;
@@ -59,11 +66,14 @@ class SdlBackend : public Host {
  private:
   static constexpr int kLivelyFrameMs = 16;
   static constexpr int kQuietFrameMs = 100;
+  static constexpr int kLongestSleepMs = 1000;
+  static constexpr float kLongestFrameTime = 1.25f;
 
   void HandleEvents();
   // Draws when something visible changed; true when it drew.
   bool Draw();
   bool Lively() const;
+  int QuietWaitMs() const;
 
   SdlDevice device_;
   std::unique_ptr<Engine> engine_;
@@ -75,6 +85,7 @@ class SdlBackend : public Host {
   uint64_t lastCounter_ = 0;
   float lastFrameTime_ = 1.0f / 60;
   bool drew_ = true;
+  bool presentAnyway_ = true;
 };
 
 }  // namespace platform

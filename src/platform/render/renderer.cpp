@@ -5,20 +5,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 #include <string>
-#include <vector>
 
-#include "platform/core/log.h"
-#include "platform/data/assets.h"
 #include "platform/render/texture_release.h"
 #include "platform/scene/engine.h"
-#include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
-#include "platform/ui/paged_scroll_view.h"
-#include "platform/ui/panel_group.h"
-#include "platform/ui/scroll_view.h"
+#include "platform/ui/picture.h"
 #include "platform/ui/text_field.h"
 
 namespace platform {
@@ -40,15 +33,6 @@ class OpaqueFills {
   SDL_Renderer* sdl_;
 };
 
-// Whether anything drawn for `r` can fall inside `clip`: the rectangle grown by half its
-// longer side holds it rotated, and the lines of a label that overhang it. Objects scrolled
-// out of view or parked off the canvas (a closed sidebar) then cost no draw calls.
-bool MayReach(const Rect& r, const Rect& clip) {
-  float margin = std::max(r.w, r.h) / 2;
-  return r.x - margin < clip.x + clip.w && r.x + r.w + margin > clip.x && r.y - margin < clip.y + clip.h &&
-         r.y + r.h + margin > clip.y;
-}
-
 }  // namespace
 
 Renderer::Renderer(SDL_Renderer* sdl) : sdl_(sdl), glyphs_(sdl, fonts_) {
@@ -56,69 +40,83 @@ Renderer::Renderer(SDL_Renderer* sdl) : sdl_(sdl), glyphs_(sdl, fonts_) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   RegisterRenderer(sdl_);
   SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+  // A software renderer draws into memory that stays between frames; a GPU's back buffer does
+  // not, so the frame is kept in a texture of its own there.
+  SDL_RendererInfo info{};
+  useTarget_ = SDL_GetRendererInfo(sdl_, &info) == 0 && !(info.flags & SDL_RENDERER_SOFTWARE) &&
+               (info.flags & SDL_RENDERER_TARGETTEXTURE);
 }
 
 Renderer::~Renderer() {
+  if (target_) SDL_DestroyTexture(target_);
   ReleaseCorners();
   UnregisterRenderer(sdl_);
 }
 
-Rect Renderer::ToPixels(const Rect& d) const {
-  return {offset_.x + d.x * scale_, offset_.y + d.y * scale_, d.w * scale_, d.h * scale_};
+void Renderer::Invalidate() {
+  if (target_) SDL_DestroyTexture(target_);
+  target_ = nullptr;
+  glyphs_.Clear();
+  ReleaseCorners();
+  ++generation_;
+  full_ = true;
 }
 
 Vec2 Renderer::ToDesign(float px, float py) const { return {(px - offset_.x) / scale_, (py - offset_.y) / scale_}; }
 
-void Renderer::SetClip(const Rect* design) {
-  if (!design) {
-    SDL_RenderSetClipRect(sdl_, nullptr);
-    return;
+bool Renderer::Draw(Engine& engine, int pixelWidth, int pixelHeight) {
+  float scale = std::min(pixelWidth / kDesignWidth, pixelHeight / kDesignHeight);
+  Vec2 offset{(pixelWidth - kDesignWidth * scale) / 2, (pixelHeight - kDesignHeight * scale) / 2};
+  if (scale != scale_ || offset != offset_ || pixelWidth != outputWidth_ || pixelHeight != outputHeight_) {
+    if (target_) SDL_DestroyTexture(target_);
+    target_ = nullptr;
+    full_ = true;
   }
-  Rect p = ToPixels(*design);
-  SDL_Rect r{int(std::floor(p.x)), int(std::floor(p.y)), int(std::ceil(p.w)), int(std::ceil(p.h))};
-  SDL_RenderSetClipRect(sdl_, &r);
+  scale_ = scale;
+  offset_ = offset;
+  outputWidth_ = pixelWidth;
+  outputHeight_ = pixelHeight;
+  if (useTarget_ && !target_) {
+    target_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, pixelWidth, pixelHeight);
+    if (target_) SDL_SetTextureBlendMode(target_, SDL_BLENDMODE_NONE);
+    full_ = true;
+  }
+  PixelRect output{0, 0, pixelWidth, pixelHeight};
+  current_.Collect(engine, scale_, offset_, kBackdrop, output);
+  if (full_) regions_.assign(1, output);
+  else regions_ = current_.ChangedSince(previous_, output);
+  if (target_) SDL_SetRenderTarget(sdl_, target_);
+  const auto& items = current_.Items();
+  for (const auto& region : regions_)
+    for (size_t i = 0; i < items.size(); ++i)
+      if (!current_.Covered(i, region)) DrawItemIn(items[i], region);
+  SDL_RenderSetClipRect(sdl_, nullptr);
+  if (target_) {
+    SDL_SetRenderTarget(sdl_, nullptr);
+    SDL_RenderCopy(sdl_, target_, nullptr, nullptr);
+  }
+  if (full_) ForgetUndrawnLayouts();
+  full_ = false;
+  previous_.Swap(current_);
+  return !regions_.empty();
 }
 
-void Renderer::Draw(Engine& engine, int pixelWidth, int pixelHeight) {
-  scale_ = std::min(pixelWidth / kDesignWidth, pixelHeight / kDesignHeight);
-  offset_ = {(pixelWidth - kDesignWidth * scale_) / 2, (pixelHeight - kDesignHeight * scale_) / 2};
-  SDL_RenderSetClipRect(sdl_, nullptr);
-  SDL_SetRenderDrawColor(sdl_, kBackdrop.r, kBackdrop.g, kBackdrop.b, 255);
-  SDL_RenderClear(sdl_);
-  Rect canvas{0, 0, kDesignWidth, kDesignHeight};
-  SetClip(&canvas);
-  engine.ForEachRoot([&](Object& root) { DrawObject(root, 1.0f, &canvas); });
-  SDL_RenderSetClipRect(sdl_, nullptr);
-  // Labels that were not drawn are gone or hidden: their textures go.
+void Renderer::ForgetUndrawnLayouts() {
   for (auto it = layouts_.begin(); it != layouts_.end();)
     it = std::exchange(it->second.drawn, false) ? std::next(it) : layouts_.erase(it);
 }
 
-void Renderer::DrawObject(Object& object, float alpha, const Rect* clip) {
-  if (!object.ActiveSelf() || object.IsDestroyed()) return;
-  for (const auto& c : object.Components())
-    if (auto* group = dynamic_cast<PanelGroup*>(c.get())) alpha *= group->Alpha();
-  if (alpha <= 0.002f) return;
-  if (!clip || MayReach(object.WorldRect(), *clip)) {
-    for (const auto& c : object.Components()) {
-      if (auto* image = dynamic_cast<Image*>(c.get())) DrawImage(object, *image, alpha);
-      else if (auto* label = dynamic_cast<Label*>(c.get())) DrawLabel(object, *label, alpha, clip);
-    }
+void Renderer::DrawItemIn(const DrawItem& item, const PixelRect& region) {
+  PixelRect clip = item.clip.Intersect(region);
+  if (clip.Empty()) return;
+  SDL_Rect r{clip.x0, clip.y0, clip.x1 - clip.x0, clip.y1 - clip.y0};
+  SDL_RenderSetClipRect(sdl_, &r);
+  switch (item.kind) {
+    case DrawItem::Fill: FillRounded(item.rect, item.radius, item.color); break;
+    case DrawItem::Picture: DrawPicture(item); break;
+    case DrawItem::Text: DrawText(item); break;
+    case DrawItem::Caret: DrawCaret(item); break;
   }
-  Rect inner;
-  const Rect* childClip = clip;
-  bool clips = object.GetComponent<ScrollView>() || object.GetComponent<PagedScrollView>();
-  if (clips) {
-    const Rect& r = object.WorldRect();
-    float x0 = std::max(r.x, clip ? clip->x : r.x), y0 = std::max(r.y, clip ? clip->y : r.y);
-    float x1 = std::min(r.x + r.w, clip ? clip->x + clip->w : r.x + r.w);
-    float y1 = std::min(r.y + r.h, clip ? clip->y + clip->h : r.y + r.h);
-    inner = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
-    childClip = &inner;
-    SetClip(childClip);
-  }
-  for (const auto& child : object.Children()) DrawObject(*child, alpha, childClip);
-  if (clips) SetClip(clip);
 }
 
 SDL_Texture* Renderer::Corner(int radius, int quadrant, Color color) {
@@ -184,38 +182,23 @@ void Renderer::FillRounded(const Rect& p, float radius, Color color) {
     if (band.w > 0 && band.h > 0) SDL_RenderFillRect(sdl_, &band);
 }
 
-void Renderer::DrawImage(const Object& object, Image& image, float alpha) {
-  Color color = image.GetColor();
-  if (auto* button = object.GetComponent<Button>()) {
-    if (!button->Interactable()) alpha *= 0.45f;
-    else if (button->IsPressed()) color = {uint8_t(color.r * 0.8f), uint8_t(color.g * 0.8f), uint8_t(color.b * 0.8f), color.a};
-  }
-  color.a = uint8_t(std::lround(color.a * alpha));
-  if (color.a == 0) return;
-  Rect p = ToPixels(object.WorldRect());
-  const auto& picture = image.GetPicture();
-  if (!picture) {
-    FillRounded(p, image.CornerRadius() * scale_, color);
-    return;
-  }
-  if (picture->textureOwner != sdl_) {
-    ReleaseTexture(picture->texture, picture->textureOwner);
-    picture->texture = SDL_CreateTextureFromSurface(sdl_, picture->Surface());
-    picture->textureOwner = sdl_;
-  }
-  auto* texture = static_cast<SDL_Texture*>(picture->texture);
+void Renderer::DrawPicture(const DrawItem& item) {
+  const auto& picture = static_cast<const Image*>(item.source)->GetPicture();
+  void* texture = picture->TextureFor(sdl_, generation_);
   if (!texture) return;
+  Rect p = item.rect;
+  const auto& image = *static_cast<const Image*>(item.source);
   if (image.PreserveAspect() && picture->Width() > 0 && picture->Height() > 0) {
     float s = std::min(p.w / picture->Width(), p.h / picture->Height());
     float w = picture->Width() * s, h = picture->Height() * s;
     p = {p.x + (p.w - w) / 2, p.y + (p.h - h) / 2, w, h};
   }
-  SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
-  SDL_SetTextureAlphaMod(texture, color.a);
+  auto* t = static_cast<SDL_Texture*>(texture);
+  SDL_SetTextureColorMod(t, item.color.r, item.color.g, item.color.b);
+  SDL_SetTextureAlphaMod(t, item.color.a);
   SDL_FRect dst{p.x, p.y, p.w, p.h};
-  float angle = object.Transform().Rotation().z;
-  if (angle != 0) SDL_RenderCopyExF(sdl_, texture, nullptr, &dst, -angle, nullptr, SDL_FLIP_NONE);
-  else SDL_RenderCopyF(sdl_, texture, nullptr, &dst);
+  if (item.angle != 0) SDL_RenderCopyExF(sdl_, t, nullptr, &dst, -item.angle, nullptr, SDL_FLIP_NONE);
+  else SDL_RenderCopyF(sdl_, t, nullptr, &dst);
 }
 
 const TextLayout& Renderer::LayoutOf(const Label& label, Vec2 box) {
@@ -229,45 +212,32 @@ const TextLayout& Renderer::LayoutOf(const Label& label, Vec2 box) {
   return entry.layout;
 }
 
-void Renderer::DrawLabel(const Object& object, Label& label, float alpha, const Rect* clip) {
-  Rect p = ToPixels(object.WorldRect());
-  Vec2 box{std::round(p.w), std::round(p.h)};
-  const auto& layout = LayoutOf(label, box);
-  uint8_t a = uint8_t(std::lround(255 * alpha));
-  // Only a text too large for its box even at its smallest, in one line, can overhang it.
-  bool overflows = !layout.FitsIn(box);
-  if (overflows) {
-    Rect own = object.WorldRect();
-    if (clip) {
-      float x0 = std::max(own.x, clip->x), y0 = std::max(own.y, clip->y);
-      float x1 = std::min(own.x + own.w, clip->x + clip->w), y1 = std::min(own.y + own.h, clip->y + clip->h);
-      own = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
-    }
-    SetClip(&own);
-  }
+void Renderer::DrawText(const DrawItem& item) {
+  const auto& label = *static_cast<const Label*>(item.source);
+  Rect p = item.rect;
+  const auto& layout = LayoutOf(label, {std::round(p.w), std::round(p.h)});
   for (const auto& run : layout.runs) {
     int h = glyphs_.FontHeight(layout.pixelSize, run.bold);
     glyphs_.Draw(run.text, layout.pixelSize, run.bold, run.color, std::round(p.x + run.x),
-                 std::round(p.y + run.lineTop + (layout.lineHeight - h) / 2), a);
+                 std::round(p.y + run.lineTop + (layout.lineHeight - h) / 2), item.color.a);
   }
-  if (overflows) SetClip(clip);
-  if (auto* field = object.GetComponentInParent<TextField>(); field && field->IsFocused() && field->TextLabel() == &label)
-    DrawCaret(object, *field, layout, alpha);
 }
 
-void Renderer::DrawCaret(const Object& object, TextField& field, const TextLayout& layout, float alpha) {
-  Rect p = ToPixels(object.WorldRect());
+void Renderer::DrawCaret(const DrawItem& item) {
+  const auto& field = *static_cast<const TextField*>(item.source);
+  const Label& label = *field.TextLabel();
+  Rect p = item.rect;
+  const auto& layout = LayoutOf(label, {std::round(p.w), std::round(p.h)});
   std::string display = field.DisplayText();
   size_t caretBytes = field.ContentType() == TextField::Content::Password
                           ? Utf8Length(field.Text().substr(0, field.Caret()))
                           : field.Caret();
   int size = layout.pixelSize;
-  const Label& label = *field.TextLabel();
   // Measured from the text's end, which stays in view while a long text is typed.
   float after = fonts_.Width(std::string_view(display).substr(caretBytes), size, label.Bold());
   float x = p.x + layout.extent.x + layout.extent.w - after;
-  Color c = label.GetColor();
-  SDL_SetRenderDrawColor(sdl_, c.r, c.g, c.b, uint8_t(255 * alpha));
+  Color c = item.color;
+  SDL_SetRenderDrawColor(sdl_, c.r, c.g, c.b, c.a);
   SDL_FRect caret{x + 1, p.y + (p.h - size * 1.2f) / 2, std::max(2.0f, scale_ * 2), size * 1.2f};
   SDL_RenderFillRectF(sdl_, &caret);
 }

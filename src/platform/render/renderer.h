@@ -5,9 +5,13 @@
 // design canvas is scaled uniformly to fit the output and centred; the margins get the
 // backdrop colour.
 //
-// Text is laid out by ui/text_layout.h when a label changes (the layout kept here while the
-// label is drawn) and drawn from the glyph atlas; picture textures are made once, so a steady
-// frame only copies textures.
+// Each frame is flattened into a draw list (render/draw_list.h) and compared with the last
+// one: only the regions that changed are drawn again (a clock tick redraws the clock), and
+// nothing is drawn where an opaque later item covers it (the clear under a full backdrop,
+// panels under a dialog). The frame persists between draws: in the software renderer's
+// memory, or in a target texture on a GPU, whose back buffer does not keep it. Text is laid
+// out by ui/text_layout.h when a label changes and drawn from the glyph atlas; picture
+// textures are made once.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -15,8 +19,10 @@
 #include <tuple>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "platform/core/geometry.h"
+#include "platform/render/draw_list.h"
 #include "platform/render/fonts.h"
 #include "platform/render/glyph_atlas.h"
 
@@ -38,7 +44,14 @@ class Renderer {
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  void Draw(Engine& engine, int pixelWidth, int pixelHeight);
+  // Draws what changed since the last call (everything the first time, or after a resize or
+  // Invalidate) and leaves the whole frame in the renderer's output; false when nothing
+  // visible changed.
+  bool Draw(Engine& engine, int pixelWidth, int pixelHeight);
+  // The renderer lost its textures (a GPU reset): everything is made and drawn anew.
+  void Invalidate();
+  // Only the frame's pixels were lost: the next Draw draws everything.
+  void RedrawAll() { full_ = true; }
   // Design point under a pixel of the output, for pointer input.
   Vec2 ToDesign(float px, float py) const;
 
@@ -53,20 +66,26 @@ class Renderer {
     bool drawn = true;
   };
   const TextLayout& LayoutOf(const Label& label, Vec2 box);
-  void DrawObject(Object& object, float alpha, const Rect* clip);
-  void DrawImage(const Object& object, Image& image, float alpha);
-  void DrawLabel(const Object& object, Label& label, float alpha, const Rect* clip);
-  void DrawCaret(const Object& object, TextField& field, const TextLayout& layout, float alpha);
+  void ForgetUndrawnLayouts();
+  void DrawItemIn(const DrawItem& item, const PixelRect& region);
+  void DrawPicture(const DrawItem& item);
+  void DrawText(const DrawItem& item);
+  void DrawCaret(const DrawItem& item);
   void FillRounded(const Rect& pixels, float radius, Color color);
   // quadrant: bit 0 right, bit 1 bottom. In `color`, without its alpha.
   SDL_Texture* Corner(int radius, int quadrant, Color color);
   void ReleaseCorners();
-  Rect ToPixels(const Rect& design) const;
-  void SetClip(const Rect* design);
 
   SDL_Renderer* sdl_;
-  float scale_ = 1;
+  float scale_ = 0;
   Vec2 offset_{};
+  int outputWidth_ = 0, outputHeight_ = 0;
+  bool useTarget_ = false;
+  SDL_Texture* target_ = nullptr;
+  bool full_ = true;
+  unsigned generation_ = 1;
+  DrawList current_, previous_;
+  std::vector<PixelRect> regions_;
   Fonts fonts_;
   GlyphAtlas glyphs_;
   std::unordered_map<const Label*, CachedLayout> layouts_;

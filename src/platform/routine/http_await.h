@@ -17,6 +17,8 @@ struct Fetch : AwaiterBase<Fetch> {
   Fetch(Fetch&&) = delete;
 
   bool Ready() override { return reply.has_value(); }
+  // The reply's arrival wakes the loop.
+  double DueTime() const override { return kNever; }
   void await_suspend(std::coroutine_handle<Routine::promise_type> h) {
     h.promise().waiting = this;
     handle = HttpClient::Shared().Send(std::move(request), [this](HttpResponse r) { reply = std::move(r); });

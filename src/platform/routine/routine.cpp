@@ -45,6 +45,12 @@ void Routine::Advance() {
 
 WaitSeconds::WaitSeconds(double seconds) : until(SceneTime() + seconds) {}
 
+double Routine::DueTime() const {
+  if (!handle_ || handle_.done()) return Awaiting::kNever;
+  const Awaiting* waiting = handle_.promise().waiting;
+  return waiting ? waiting->DueTime() : 0;
+}
+
 bool WaitSeconds::Ready() { return SceneTime() >= until - 1e-6; }
 
 }  // namespace platform

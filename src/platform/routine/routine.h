@@ -21,8 +21,12 @@ namespace platform {
 // Something a routine waits on; polled once per frame.
 class Awaiting {
  public:
+  static constexpr double kNever = 1e300;
   virtual ~Awaiting() = default;
   virtual bool Ready() = 0;
+  // Scene time from which Ready() may hold, so a sleeping loop knows when to wake: 0 when it
+  // must be asked every frame, kNever when something else wakes the loop (a reply).
+  virtual double DueTime() const { return 0; }
 };
 
 class Routine {
@@ -44,6 +48,8 @@ class Routine {
   bool Done() const;
   // Resumes the routine when it has not run yet or its wait is over.
   void Advance();
+  // When its wait may be over (Awaiting::DueTime); 0 when it has not waited yet.
+  double DueTime() const;
 
  private:
   explicit Routine(std::coroutine_handle<promise_type> handle) : handle_(handle) {}
@@ -61,6 +67,7 @@ struct AwaiterBase : Awaiting {
 struct WaitSeconds : AwaiterBase<WaitSeconds> {
   explicit WaitSeconds(double seconds);
   bool Ready() override;
+  double DueTime() const override { return until; }
   void await_resume() {}
   double until;
 };

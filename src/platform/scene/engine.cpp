@@ -1,5 +1,6 @@
 #include "platform/scene/engine.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "platform/core/dirty.h"
@@ -161,6 +162,7 @@ void Engine::Step(float dt) {
   current = this;
   deltaTime_ = dt * timeScale_;
   time_ += deltaTime_;
+  requestedFrame_ = Awaiting::kNever;
   input_.Tick();
   HttpClient::Shared().Poll(0);
   RunStarts();
@@ -175,6 +177,23 @@ void Engine::Step(float dt) {
   }
   Layout();
   current = outer;
+}
+
+void Engine::RequestFrameIn(double seconds) { requestedFrame_ = std::min(requestedFrame_, time_ + seconds); }
+
+double Engine::SecondsUntilDue() const {
+  if (tweens_.Busy()) return 0;
+  double due = requestedFrame_;
+  ForEachRoot([&](Object& root) {
+    root.ForEachActive([&](const Object& o) {
+      for (const auto& c : o.components_)
+        for (const auto& routine : c->routines_) due = std::min(due, routine.DueTime());
+    });
+  });
+  if (due >= Awaiting::kNever) return Awaiting::kNever;
+  // Scene time runs at the time scale; a paused scene has nothing due.
+  if (timeScale_ <= 0) return Awaiting::kNever;
+  return std::max(0.0, (due - time_) / timeScale_);
 }
 
 void Engine::RunStarts() {

@@ -71,6 +71,12 @@ class Engine {
 
   void Step(float dt);
   void SetApplicationPaused(bool paused);
+  // Asks for a frame `seconds` from now (a clock's next second), so that a backend sleeping
+  // while nothing moves wakes for it; asked again every frame by whoever needs it.
+  void RequestFrameIn(double seconds);
+  // Seconds until something is due: a requested frame or a routine's timed wait; 0 while a
+  // tween runs or a routine checks its wait every frame; Awaiting::kNever when nothing is.
+  double SecondsUntilDue() const;
 
   double Time() const { return time_; }
   float DeltaTime() const { return deltaTime_; }
@@ -110,6 +116,7 @@ class Engine {
   std::optional<std::string> pendingScreen_;
   std::string currentScreen_;
   double time_ = 0;
+  double requestedFrame_ = 1e300;
   float deltaTime_ = 0;
   float timeScale_ = 1;
   std::vector<Component*> frameComponents_;  // reused every frame

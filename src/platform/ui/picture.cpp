@@ -45,9 +45,33 @@ bool LooksLikeSvg(std::string_view bytes) {
 
 }  // namespace
 
+Picture::Picture(SDL_Surface* surface, std::string source, bool fromAsset)
+    : surface_(surface), width_(surface->w), height_(surface->h), source_(std::move(source)), fromAsset_(fromAsset) {}
+
 Picture::~Picture() {
-  ReleaseTexture(texture, textureOwner);
+  ReleaseTexture(texture_, textureOwner_);
   if (surface_) SDL_FreeSurface(surface_);
+}
+
+SDL_Surface* Picture::Surface() {
+  if (surface_ || source_.empty()) return surface_;
+  if (!fromAsset_) return surface_ = Decode(source_);
+  if (auto bytes = Assets::ReadBytes(source_)) surface_ = Decode(*bytes);
+  return surface_;
+}
+
+void* Picture::TextureFor(void* sdl, unsigned generation) {
+  if (texture_ && textureOwner_ == sdl && textureGeneration_ == generation) return texture_;
+  ReleaseTexture(texture_, textureOwner_);
+  texture_ = nullptr;
+  if (SDL_Surface* surface = Surface()) texture_ = SDL_CreateTextureFromSurface(static_cast<SDL_Renderer*>(sdl), surface);
+  textureOwner_ = sdl;
+  textureGeneration_ = generation;
+  if (texture_ && !source_.empty()) {
+    SDL_FreeSurface(surface_);
+    surface_ = nullptr;
+  }
+  return texture_;
 }
 
 std::shared_ptr<Picture> Picture::FromBytes(std::string_view bytes) {
@@ -56,6 +80,12 @@ std::shared_ptr<Picture> Picture::FromBytes(std::string_view bytes) {
     Log::Error("Picture refused: " + std::to_string(size->w) + "x" + std::to_string(size->h) + " is too large");
     return nullptr;
   }
+  SDL_Surface* surface = Decode(bytes);
+  if (!surface) return nullptr;
+  return std::shared_ptr<Picture>(new Picture(surface, std::string(bytes), false));
+}
+
+SDL_Surface* Picture::Decode(std::string_view bytes) {
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
   SDL_Surface* loaded = LooksLikeSvg(bytes) ? IMG_LoadSizedSVG_RW(rw, kSvgRasterSize, kSvgRasterSize) : IMG_Load_RW(rw, 0);
   SDL_RWclose(rw);
@@ -66,8 +96,7 @@ std::shared_ptr<Picture> Picture::FromBytes(std::string_view bytes) {
   }
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
   SDL_FreeSurface(loaded);
-  if (!rgba) return nullptr;
-  return std::shared_ptr<Picture>(new Picture(rgba));
+  return rgba;
 }
 
 std::shared_ptr<Picture> Picture::FromAsset(const std::string& name) {
@@ -79,7 +108,13 @@ std::shared_ptr<Picture> Picture::FromAsset(const std::string& name) {
     return nullptr;
   }
   auto picture = FromBytes(*bytes);
-  if (!picture) Log::Error("Picture asset is not a picture: " + name);
+  if (!picture) {
+    Log::Error("Picture asset is not a picture: " + name);
+    return nullptr;
+  }
+  // Named by its file rather than holding its bytes: read again if ever needed.
+  picture->source_ = name;
+  picture->fromAsset_ = true;
   cache[name] = picture;
   return picture;
 }
@@ -87,10 +122,7 @@ std::shared_ptr<Picture> Picture::FromAsset(const std::string& name) {
 std::shared_ptr<Picture> Picture::Solid(int width, int height, uint32_t rgba) {
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
   SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, rgba >> 24, rgba >> 16, rgba >> 8, rgba));
-  return std::shared_ptr<Picture>(new Picture(s));
+  return std::shared_ptr<Picture>(new Picture(s, "", false));
 }
-
-int Picture::Width() const { return surface_ ? surface_->w : 0; }
-int Picture::Height() const { return surface_ ? surface_->h : 0; }
 
 }  // namespace platform
