@@ -46,14 +46,14 @@ GameManager::~GameManager() {
 }
 
 platform::SocialClient& GameManager::Social() {
-  if (!social_)
-    social_ = std::make_unique<platform::SocialClient>(platform::HttpClient::Shared(), SocialSettings(),
+  if (!_social)
+    _social = std::make_unique<platform::SocialClient>(platform::HttpClient::Shared(), SocialSettings(),
                                                        [](std::string url) { platform::Engine::Current().GetDevice().OpenUrl(url); });
-  return *social_;
+  return *_social;
 }
 
 void GameManager::Start() {
-  if (!isInstance_) return;
+  if (!_isInstance) return;
   auto& social = Social();
   social.Init([this] { OnInitComplete(); }, [](bool shown) { OnHideUnity(shown); });
   platform::Log::Debug("FB.Init() called with " + social.AppId());
@@ -96,7 +96,7 @@ bool GameManager::HasInstance() { return instance != nullptr; }
 void GameManager::Awake() {
   if (instance) throw std::logic_error("a second GameManager: the app core is made once, by StartAppCore");
   instance = this;
-  isInstance_ = true;
+  _isInstance = true;
   // Looked up here rather than in Start, so that events of the first screen's own first
   // frame are not dropped; the analytics object is made before the core.
   if (auto* object = GetEngine().FindWithTag(kAnalyticsTag))
@@ -108,13 +108,13 @@ void GameManager::OnDestroy() {
 }
 
 std::optional<GameData> GameManager::GetCurrentGameData() const {
-  if (!currentGambling_) throw std::logic_error("Object reference not set to an instance of an object: no current game");
-  return LoadGameData(GameUtils::DisplayName(currentGambling_->Game()));
+  if (!_currentGambling) throw std::logic_error("Object reference not set to an instance of an object: no current game");
+  return LoadGameData(GameUtils::DisplayName(_currentGambling->Game()));
 }
 
 std::string GameManager::CurrentDisplayName() const {
-  if (!currentGambling_) throw std::logic_error("Object reference not set to an instance of an object: no current game");
-  return GameUtils::DisplayName(currentGambling_->Game());
+  if (!_currentGambling) throw std::logic_error("Object reference not set to an instance of an object: no current game");
+  return GameUtils::DisplayName(_currentGambling->Game());
 }
 
 void GameManager::InitTaskBar(const std::string& title, Action returnAction) {
@@ -127,18 +127,18 @@ void GameManager::InitTaskBar(const std::string& title, Action returnAction) {
 std::string GameManager::StatePath() { return platform::DataFolder::Path().string() + GameStateFilename; }
 
 bool GameManager::SaveState() {
-  return !currentGambling_ || SaveGameState(StatePath(), *currentGambling_, initialValue_);
+  return !_currentGambling || SaveGameState(StatePath(), *_currentGambling, _initialValue);
 }
 
 void GameManager::SaveConfirmedState(std::size_t confirmedMatches) {
-  if (currentGambling_) SaveGameState(StatePath(), ConfirmedPart(*currentGambling_, confirmedMatches), initialValue_);
+  if (_currentGambling) SaveGameState(StatePath(), ConfirmedPart(*_currentGambling, confirmedMatches), _initialValue);
 }
 
 void GameManager::LoadState() {
   auto state = LoadGameState(StatePath());
   if (!state) return;
-  currentGambling_ = std::make_shared<Gambling>(std::move(state->CurrentGambling()));
-  initialValue_ = state->InitialValue();
+  _currentGambling = std::make_shared<Gambling>(std::move(state->CurrentGambling()));
+  _initialValue = state->InitialValue();
 }
 
 void GameManager::DeleteState() { DeleteGameState(StatePath()); }

@@ -40,10 +40,10 @@ class GameManager : public platform::Component {
   static bool HasInstance();
 
   const std::string& VessoraRequestUrl() const { return _vessoraRequestUrl; }
-  const std::shared_ptr<Gambling>& CurrentGambling() const { return currentGambling_; }
-  void SetCurrentGambling(std::shared_ptr<Gambling> gambling) { currentGambling_ = std::move(gambling); }
-  int InitialValue() const { return initialValue_; }
-  void SetInitialValue(int value) { initialValue_ = value; }
+  const std::shared_ptr<Gambling>& CurrentGambling() const { return _currentGambling; }
+  void SetCurrentGambling(std::shared_ptr<Gambling> gambling) { _currentGambling = std::move(gambling); }
+  int InitialValue() const { return _initialValue; }
+  void SetInitialValue(int value) { _initialValue = value; }
 
   // The current game's settings; nullopt when its asset is missing. Throws without a current
   // game, and NotSupportedError for a slug outside the catalogue.
@@ -77,10 +77,10 @@ class GameManager : public platform::Component {
   std::string _logoUrl;
   std::string _googlePlayUrl;
   std::weak_ptr<platform::Component> _GAv4;
-  std::shared_ptr<Gambling> currentGambling_;
-  int initialValue_ = 0;
-  bool isInstance_ = false;
-  std::unique_ptr<platform::SocialClient> social_;
+  std::shared_ptr<Gambling> _currentGambling;
+  int _initialValue = 0;
+  bool _isInstance = false;
+  std::unique_ptr<platform::SocialClient> _social;
 };
 
 }  // namespace Vessora::Tallykeep::V2

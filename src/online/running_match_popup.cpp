@@ -9,15 +9,15 @@ namespace Vessora::Tallykeep::V2 {
 using namespace platform;
 
 RunningMatchPopup::RunningMatchPopup(RunningMatchPopupParts parts)
-    : content_(parts.content),
-      matchItemTemplate_(std::move(parts.matchItemTemplate)),
-      scoreItemTemplate_(std::move(parts.scoreItemTemplate)),
+    : _content(parts.content),
+      _matchItemTemplate(std::move(parts.matchItemTemplate)),
+      _scoreItemTemplate(std::move(parts.scoreItemTemplate)),
       _titleDisplay(parts.titleDisplay),
       _confirmButton(parts.confirmButton),
-      titleTemplate_(parts.titleDisplay->Text()) {}
+      _titleTemplate(parts.titleDisplay->Text()) {}
 
 void RunningMatchPopup::AddRunningMatchItem(const std::optional<JsonValue>& match, int matchNumber) {
-  Object& itemObject = GetEngine().Instantiate(matchItemTemplate_, *content_, "Match");
+  Object& itemObject = GetEngine().Instantiate(_matchItemTemplate, *_content, "Match");
   auto* item = itemObject.GetComponent<RunningMatchListItem>();
   item->SetTitle(platform::FormatOne(item->Title(), std::to_string(matchNumber)));
   if (!match) return;
@@ -26,14 +26,14 @@ void RunningMatchPopup::AddRunningMatchItem(const std::optional<JsonValue>& matc
 }
 
 void RunningMatchPopup::AddScoreItem(Object& matchListItem, const std::optional<JsonValue>& score) {
-  auto* item = GetEngine().Instantiate(scoreItemTemplate_, matchListItem, "Score").GetComponent<ScoreListItem>();
+  auto* item = GetEngine().Instantiate(_scoreItemTemplate, matchListItem, "Score").GetComponent<ScoreListItem>();
   if (!score) return;
   item->SetPlayerName(score->GetString("player_name").value_or(""));
   item->SetPoints(score->GetString("points").value_or(""));
 }
 
 void RunningMatchPopup::Close() {
-  for (const auto& child : content_->Children()) GetEngine().Destroy(*child);
+  for (const auto& child : _content->Children()) GetEngine().Destroy(*child);
   GetObject().SetActive(false);
 }
 

@@ -31,7 +31,7 @@ class RunningMatchPopup : public platform::Component {
   const std::string& Title() const { return _titleDisplay->Text(); }
   void SetTitle(std::string title) { _titleDisplay->SetText(std::move(title)); }
   // The title as the design gives it, before any change.
-  const std::string& TitleTemplate() const { return titleTemplate_; }
+  const std::string& TitleTemplate() const { return _titleTemplate; }
   platform::Button* ConfirmButton() const { return _confirmButton; }
 
   // `match` is nullopt when the reply's entry is not an object.
@@ -43,12 +43,12 @@ class RunningMatchPopup : public platform::Component {
   const char* TypeName() const override { return "RunningMatchPopup"; }
 
  private:
-  platform::Object* content_;
-  platform::Template matchItemTemplate_;
-  platform::Template scoreItemTemplate_;
+  platform::Object* _content;
+  platform::Template _matchItemTemplate;
+  platform::Template _scoreItemTemplate;
   platform::Label* _titleDisplay;
   platform::Button* _confirmButton;
-  std::string titleTemplate_;
+  std::string _titleTemplate;
 };
 
 }  // namespace Vessora::Tallykeep::V2

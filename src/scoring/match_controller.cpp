@@ -52,8 +52,8 @@ void MatchController::Awake() {
 }
 
 void MatchController::StartMatch(std::shared_ptr<Match> match, int numberOfPlayers) {
-  currentMatch_ = std::move(match);
-  changes_.Clear();
+  _currentMatch = std::move(match);
+  _changes.Clear();
   _paused = false;
   for (int i = 0; i < static_cast<int>(_scoreController.size()); ++i) {
     ScoreController& counter = *_scoreController[i];
@@ -65,35 +65,35 @@ void MatchController::StartMatch(std::shared_ptr<Match> match, int numberOfPlaye
 }
 
 void MatchController::RestoreMatch(std::shared_ptr<Match> match, int numberOfPlayers, double elapsed) {
-  currentMatch_ = std::move(match);
-  changes_.Clear();
+  _currentMatch = std::move(match);
+  _changes.Clear();
   _paused = false;
   SetElapsed(elapsed);
   for (int i = 0; i < static_cast<int>(_scoreController.size()); ++i) {
     ScoreController& counter = *_scoreController[i];
-    const bool used = i < numberOfPlayers && i < static_cast<int>(currentMatch_->Scores().size());
+    const bool used = i < numberOfPlayers && i < static_cast<int>(_currentMatch->Scores().size());
     counter.GetObject().SetActive(used);
     if (!used) continue;
     WireCounter(i, counter);
-    counter.StartScore(currentMatch_->Scores()[i]);
+    counter.StartScore(_currentMatch->Scores()[i]);
   }
 }
 
 void MatchController::WireCounter(int playerIndex, ScoreController& counter) {
-  counter.SetMinimumPoints(minimumPoints_);
-  counter.SetMaximumPoints(maximumPoints_);
-  counter.SetOnChange([this, playerIndex](int before, int after) { changes_.Record(playerIndex, before, after); });
+  counter.SetMinimumPoints(_minimumPoints);
+  counter.SetMaximumPoints(_maximumPoints);
+  counter.SetOnChange([this, playerIndex](int before, int after) { _changes.Record(playerIndex, before, after); });
 }
 
 void MatchController::InitScoreManager(int playerIndex, ScoreController& counter) {
   WireCounter(playerIndex, counter);
-  auto score = std::make_shared<Score>(Score{playerIndex, initialValue_});
+  auto score = std::make_shared<Score>(Score{playerIndex, _initialValue});
   counter.StartScore(score);
-  currentMatch_->Scores().push_back(std::move(score));
+  _currentMatch->Scores().push_back(std::move(score));
 }
 
 bool MatchController::UndoLastChange() {
-  auto last = changes_.Undo();
+  auto last = _changes.Undo();
   if (!last) return false;
   RestorePoints(last->group, last->before);
   return true;
@@ -107,7 +107,7 @@ void MatchController::RestorePoints(int group, int points) {
 
 void MatchController::SetElapsed(double seconds) {
   _currentTime = seconds;
-  if (currentMatch_) currentMatch_->SetTime(MatchTimeText(_currentTime));
+  if (_currentMatch) _currentMatch->SetTime(MatchTimeText(_currentTime));
   _timeDisplay->SetText(ClockText(_currentTime));
 }
 
@@ -117,7 +117,7 @@ void MatchController::Update(float dt) {
 
 void MatchController::UpdateTime(float dt) {
   _currentTime += dt;
-  currentMatch_->SetTime(MatchTimeText(_currentTime));
+  _currentMatch->SetTime(MatchTimeText(_currentTime));
   _timeDisplay->SetText(ClockText(_currentTime));
   // A window that sleeps while nothing moves wakes for the clock's next second.
   GetEngine().RequestFrameIn(1.0 - std::fmod(_currentTime, 1.0));

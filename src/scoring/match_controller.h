@@ -30,10 +30,10 @@ class MatchController : public platform::Component {
   void RestoreMatch(std::shared_ptr<Match> match, int numberOfPlayers, double elapsed);
   // Reverts the newest point change of this match; false when there is none.
   bool UndoLastChange();
-  const PointChanges& Changes() const { return changes_; }
+  const PointChanges& Changes() const { return _changes; }
   // Puts a group's points and the clock back as they were (a replayed journal).
   void RestorePoints(int group, int points);
-  void RestoreChanges(PointChanges changes) { changes_ = std::move(changes); }
+  void RestoreChanges(PointChanges changes) { _changes = std::move(changes); }
   void SetElapsed(double seconds);
   double Elapsed() const { return _currentTime; }
 
@@ -46,13 +46,13 @@ class MatchController : public platform::Component {
   // Whole seconds since 1970-01-01 00:00:00 UTC, truncated.
   static int GetCurrentTime();
 
-  const std::shared_ptr<Match>& CurrentMatch() const { return currentMatch_; }
-  int MinimumPoints() const { return minimumPoints_; }
-  void SetMinimumPoints(int value) { minimumPoints_ = value; }
-  int MaximumPoints() const { return maximumPoints_; }
-  void SetMaximumPoints(int value) { maximumPoints_ = value; }
-  int InitialValue() const { return initialValue_; }
-  void SetInitialValue(int value) { initialValue_ = value; }
+  const std::shared_ptr<Match>& CurrentMatch() const { return _currentMatch; }
+  int MinimumPoints() const { return _minimumPoints; }
+  void SetMinimumPoints(int value) { _minimumPoints = value; }
+  int MaximumPoints() const { return _maximumPoints; }
+  void SetMaximumPoints(int value) { _maximumPoints = value; }
+  int InitialValue() const { return _initialValue; }
+  void SetInitialValue(int value) { _initialValue = value; }
 
   void Awake() override;
   void Update(float dt) override;
@@ -70,11 +70,11 @@ class MatchController : public platform::Component {
   // Double: single precision drifts by seconds over an hour of frame steps.
   double _currentTime = 0;
   bool _paused = true;
-  std::shared_ptr<Match> currentMatch_;
-  int minimumPoints_ = 0;
-  int maximumPoints_ = 0;
-  int initialValue_ = 0;
-  PointChanges changes_;
+  std::shared_ptr<Match> _currentMatch;
+  int _minimumPoints = 0;
+  int _maximumPoints = 0;
+  int _initialValue = 0;
+  PointChanges _changes;
 };
 
 // "hh:mm:ss" (hours 0 to 23) and "mm:ss" of an elapsed time, fractions cut off.

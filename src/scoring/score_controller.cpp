@@ -26,7 +26,7 @@ void ScoreController::Awake() { _audioSource = &GetEngine().GetDevice(); }
 
 void ScoreController::StartScore(std::shared_ptr<Score> score) {
   _pointsDisplay->SetTextWithoutNotify(std::to_string(score->points));
-  currentScore_ = std::move(score);
+  _currentScore = std::move(score);
 }
 
 void ScoreController::Connect(platform::Button& plus, platform::Button& minus) {
@@ -41,21 +41,21 @@ void ScoreController::Connect(platform::Button& plus, platform::Button& minus) {
 }
 
 void ScoreController::SetPoints(int points) {
-  currentScore_->points = points;
+  _currentScore->points = points;
   ShowPoints();
 }
 
 void ScoreController::ReportChange(int before) {
-  if (onChange_ && currentScore_ && currentScore_->points != before) onChange_(before, currentScore_->points);
+  if (onChange_ && _currentScore && _currentScore->points != before) onChange_(before, _currentScore->points);
 }
 
 void ScoreController::OnButtonAddDown() {
-  gestureStart_ = currentScore_ ? currentScore_->points : 0;
+  _gestureStart = _currentScore ? _currentScore->points : 0;
   _hold.Down(Side::Add);
 }
 
 void ScoreController::OnButtonRemoveDown() {
-  gestureStart_ = currentScore_ ? currentScore_->points : 0;
+  _gestureStart = _currentScore ? _currentScore->points : 0;
   _hold.Down(Side::Remove);
 }
 void ScoreController::OnButtonAddHeld() { Held(Side::Add); }
@@ -69,42 +69,42 @@ void ScoreController::Held(Side side) {
 
 void ScoreController::OnButtonAddUp() {
   if (_hold.Up(Side::Add)) AddPoints();
-  ReportChange(gestureStart_);
+  ReportChange(_gestureStart);
 }
 
 void ScoreController::OnButtonRemoveUp() {
   if (_hold.Up(Side::Remove)) RemovePoints();
-  ReportChange(gestureStart_);
+  ReportChange(_gestureStart);
 }
 
 void ScoreController::Update(float) {
-  if (!currentScore_) return;
+  if (!_currentScore) return;
   auto repeating = _hold.Repeating();
   if (repeating == Side::Add) AddPoints();
   if (repeating == Side::Remove) RemovePoints();
 }
 
 void ScoreController::AddPoints() {
-  if (currentScore_->points >= maximumPoints_) return;
+  if (_currentScore->points >= _maximumPoints) return;
   _audioSource->PlaySound(_positiveClick);
-  ++currentScore_->points;
+  ++_currentScore->points;
   ShowPoints();
 }
 
 void ScoreController::RemovePoints() {
-  if (currentScore_->points <= minimumPoints_) return;
+  if (_currentScore->points <= _minimumPoints) return;
   _audioSource->PlaySound(_negativeClick);
-  --currentScore_->points;
+  --_currentScore->points;
   ShowPoints();
 }
 
-void ScoreController::ShowPoints() { _pointsDisplay->SetTextWithoutNotify(std::to_string(currentScore_->points)); }
+void ScoreController::ShowPoints() { _pointsDisplay->SetTextWithoutNotify(std::to_string(_currentScore->points)); }
 
 void ScoreController::OnPointsChanged(const std::string& value) {
   auto points = ParsePoints(value);
   if (!points) return;
-  if (*points > maximumPoints_) _pointsDisplay->SetText(std::to_string(maximumPoints_));
-  if (*points < minimumPoints_) _pointsDisplay->SetText(std::to_string(minimumPoints_));
+  if (*points > _maximumPoints) _pointsDisplay->SetText(std::to_string(_maximumPoints));
+  if (*points < _minimumPoints) _pointsDisplay->SetText(std::to_string(_minimumPoints));
 }
 
 void ScoreController::OnEndEditPoints(const std::string& value) {
@@ -114,8 +114,8 @@ void ScoreController::OnEndEditPoints(const std::string& value) {
   }
   auto points = ParsePoints(value);
   if (!points) return;
-  const int before = currentScore_->points;
-  currentScore_->points = *points;
+  const int before = _currentScore->points;
+  _currentScore->points = *points;
   ShowPoints();
   ReportChange(before);
 }

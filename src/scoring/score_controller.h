@@ -30,11 +30,11 @@ class ScoreController : public platform::Component {
   void SetPoints(int points);
   // Called once per gesture that changed the points: a tap, a held burst, a typed value.
   void SetOnChange(std::function<void(int before, int after)> action) { onChange_ = std::move(action); }
-  const std::shared_ptr<Score>& CurrentScore() const { return currentScore_; }
-  int MinimumPoints() const { return minimumPoints_; }
-  void SetMinimumPoints(int value) { minimumPoints_ = value; }
-  int MaximumPoints() const { return maximumPoints_; }
-  void SetMaximumPoints(int value) { maximumPoints_ = value; }
+  const std::shared_ptr<Score>& CurrentScore() const { return _currentScore; }
+  int MinimumPoints() const { return _minimumPoints; }
+  void SetMinimumPoints(int value) { _minimumPoints = value; }
+  int MaximumPoints() const { return _maximumPoints; }
+  void SetMaximumPoints(int value) { _maximumPoints = value; }
 
   void OnButtonAddDown();
   void OnButtonAddHeld();
@@ -65,10 +65,10 @@ class ScoreController : public platform::Component {
   std::string _negativeClick;
   platform::Device* _audioSource = nullptr;
   HoldToRepeat _hold;  // _addWaitTime, _removeWaitTime, _isTurbo
-  std::shared_ptr<Score> currentScore_;
-  int minimumPoints_ = 0;
-  int maximumPoints_ = 0;
-  int gestureStart_ = 0;
+  std::shared_ptr<Score> _currentScore;
+  int _minimumPoints = 0;
+  int _maximumPoints = 0;
+  int _gestureStart = 0;
   std::function<void(int, int)> onChange_;
 };
 

@@ -19,15 +19,15 @@ void VictoryModal::ShowFinishGame(int bestScore, const ScoreList& scores, const 
 }
 
 void VictoryModal::ShowModal(int bestScore, const ScoreList& scores, const PlayersMap& players, bool isGameEnding) {
-  parts_.finishGameButton->SetActive(isGameEnding);
-  parts_.finishMatchButton->SetActive(!isGameEnding);
+  _parts.finishGameButton->SetActive(isGameEnding);
+  _parts.finishMatchButton->SetActive(!isGameEnding);
   for (const auto& score : scores) InstantiateScoreInfo(bestScore, players, *score);
   _canvasGroup->SetBlocksInput(true);
   FadeTo(*_canvasGroup, 1, kFade).OnComplete(Weak(), [group = _canvasGroup] { group->SetAcceptsInput(true); });
 }
 
 void VictoryModal::InstantiateScoreInfo(int bestScore, const PlayersMap& players, const Score& score) {
-  platform::Object& row = GetEngine().Instantiate(parts_.scoreInfoTemplate, *parts_.playersList, "ScoreInfo");
+  platform::Object& row = GetEngine().Instantiate(_parts.scoreInfoTemplate, *_parts.playersList, "ScoreInfo");
   auto* info = row.GetComponent<ScoreInfoDisplay>();
   info->SetPoints(std::to_string(score.points));
   info->SetVictory(score.points == bestScore);
@@ -45,7 +45,7 @@ void VictoryModal::Close(Action VictoryModal::*callback, bool removeRows) {
   FadeTo(*_canvasGroup, 0, kFade).OnComplete(Weak(), [this, callback, removeRows] {
     _canvasGroup->SetBlocksInput(false);
     if (removeRows)
-      for (auto* row : parts_.playersList->GetComponentsInChildren<ScoreInfoDisplay>()) GetEngine().Destroy(row->GetObject());
+      for (auto* row : _parts.playersList->GetComponentsInChildren<ScoreInfoDisplay>()) GetEngine().Destroy(row->GetObject());
     Action run = this->*callback;
     if (run) run();
   });

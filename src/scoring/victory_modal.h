@@ -28,7 +28,7 @@ class VictoryModal : public platform::Component {
  public:
   static constexpr float kFade = 0.1f;
 
-  explicit VictoryModal(VictoryModalParts parts) : parts_(std::move(parts)) {}
+  explicit VictoryModal(VictoryModalParts parts) : _parts(std::move(parts)) {}
 
   void ShowModal(int bestScore, const ScoreList& scores, const PlayersMap& players, bool isGameEnding);
   void ShowFinishMatch(int bestScore, const ScoreList& scores, const PlayersMap& players);
@@ -50,7 +50,7 @@ class VictoryModal : public platform::Component {
   // The callback is read when the fade ends.
   void Close(Action VictoryModal::*callback, bool removeRows);
 
-  VictoryModalParts parts_;
+  VictoryModalParts _parts;
   platform::PanelGroup* _canvasGroup = nullptr;
   Action OnFinishGame;
   Action OnFinishMatch;
