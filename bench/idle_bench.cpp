@@ -16,6 +16,7 @@
 #include "app/registry/screen_registry.h"
 #include "core/analytics_tracker.h"
 #include "core/app_config.h"
+#include "core/app_core.h"
 #include "core/game_manager.h"
 #include "model/gambling.h"
 #include "platform/backend/sdl_backend.h"
@@ -73,7 +74,8 @@ void BM_IdlePlayScreenInWindow(benchmark::State& state) {
     }
     auto& engine = host.GetEngine();
     tk::RegisterScreens(engine.Screens());
-    engine.Screens().Register("Boot", [](platform::Object& root) { tk::AddAppCore(root); });
+    engine.Screens().Register("Boot", [](platform::Object&) {});
+    tk::StartAppCore(engine);
     engine.LoadScreenNow("Boot");
     host.Frame();
     tk::GameManager::Instance().SetCurrentGambling(FourPlayerGame());

@@ -18,8 +18,10 @@
 #include <vector>
 
 #include "app/registry/screen_registry.h"
+#include "frame_timing.h"
 #include "core/analytics_tracker.h"
 #include "core/app_config.h"
+#include "core/app_core.h"
 #include "core/game_manager.h"
 #include "model/gambling.h"
 #include "platform/backend/headless_backend.h"
@@ -83,7 +85,8 @@ struct PlayScreen {
     platform::Clock::UseFake(platform::DateTime(2026, 12, 22, 20, 0, 0));
     auto& engine = backend.GetEngine();
     tk::RegisterScreens(engine.Screens());
-    engine.Screens().Register("Boot", [](platform::Object& root) { tk::AddAppCore(root); });
+    engine.Screens().Register("Boot", [](platform::Object&) {});
+    tk::StartAppCore(engine);
     engine.LoadScreenNow("Boot");
     backend.Frame();
     tk::GameManager::Instance().SetCurrentGambling(Game(groups));
@@ -112,22 +115,6 @@ struct PlayScreen {
   SDL_Renderer* sdl = nullptr;
   std::unique_ptr<platform::Renderer> renderer;
 };
-
-// Runs `frame` once per iteration and reports the median and the 99th percentile of the
-// single frames, so one slow frame in a hundred shows.
-template <class Frame>
-void TimeFrames(benchmark::State& state, Frame&& frame) {
-  std::vector<double> millis;
-  millis.reserve(1 << 16);
-  for (auto _ : state) {
-    auto start = std::chrono::steady_clock::now();
-    frame();
-    millis.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-  }
-  std::sort(millis.begin(), millis.end());
-  state.counters["p50_ms"] = millis[millis.size() / 2];
-  state.counters["p99_ms"] = millis[std::min(millis.size() - 1, millis.size() * 99 / 100)];
-}
 
 void BM_PlayScreen12GroupsFrameAndDraw(benchmark::State& state) {
   PlayScreen screen(12);

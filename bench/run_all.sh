@@ -44,6 +44,8 @@ play() { jq -r --arg n "$1" --arg f "$2" '.benchmarks[] | select(.name == $n) | 
 "$build/bench/model_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true --benchmark_format=json >"$work/model.json" 2>/dev/null
 model() { jq -r --arg n "$1_median" '.benchmarks[] | select(.name == $n) | .real_time' "$work/model.json"; }
 "$build/bench/engine_bench" --benchmark_format=json >"$work/engine.json" 2>/dev/null
+"$build/bench/sheet_bench" --benchmark_format=json >"$work/sheet.json" 2>/dev/null
+sheet() { jq -r --arg n "$1" --arg f "$2" '.benchmarks[] | select(.name | startswith($n + "/")) | .[$f]' "$work/sheet.json"; }
 
 echo "service (3 x 10 s of wrk)..." >&2
 "$here/service_bench.sh" "$build" 10 >"$work/service.txt"
@@ -72,5 +74,7 @@ cat <<EOF
 | Service GET /gambling.json, 1,000 games, 64 conn.: p99 / rate | <= 10 ms / >= 30 % of nginx | $(svc get_p99_ms) ms / $(svc get_rps) req/s | nginx $(svc nginx_p99_ms) ms / $(svc nginx_rps) req/s | $(svc get_share_of_nginx_pct) % |
 | Service POST /gambling.json, 10 matches, 32 conn. | >= 1,000/s, all stored | $(svc post_rps) uploads/s, p99 $(svc post_p99_ms) ms; $(svc post_answered) answered, $(svc post_non2xx) refused, $(svc post_stored) stored | — | — |
 | Stripped release executable | <= 6 MB | $size_mb MB | — | — |
+| Point change with its journal write: median / p99 | <= 1 ms | $(f2 "$(sheet BM_PointChangeWithJournalWrite p50_ms)") / $(f2 "$(sheet BM_PointChangeWithJournalWrite p99_ms)") ms | the change alone $(f2 "$(sheet BM_PointChangeAlone p50_ms)") / $(f2 "$(sheet BM_PointChangeAlone p99_ms)") ms | — |
+| Opening the score sheet, 99 matches x 12 groups, with its draw: median / p99 | — | $(f2 "$(sheet BM_OpenSheet99x12 p50_ms)") / $(f2 "$(sheet BM_OpenSheet99x12 p99_ms)") ms | a play screen frame $(f2 "$(sheet BM_PlayFrame12 p50_ms)") / $(f2 "$(sheet BM_PlayFrame12 p99_ms)") ms | $(ratio "$(sheet BM_OpenSheet99x12 p50_ms)" "$(sheet BM_PlayFrame12 p50_ms)")x |
 | (1,000-object engine frame: step / step + software draw) | — | $(jq -r '.benchmarks[0].real_time / 1e6' "$work/engine.json" | xargs printf "%.2f") / $(jq -r '.benchmarks[1].real_time / 1e6' "$work/engine.json" | xargs printf "%.2f") ms | — | — |
 EOF
