@@ -8,7 +8,7 @@
 #include "platform/scene/engine.h"
 #include "platform/scene/object.h"
 #include "scoring/names_text.h"
-#include "setup/play_screen_name.h"
+#include "shell/play_screen_name.h"
 
 namespace Vessora::Tallykeep::V2 {
 

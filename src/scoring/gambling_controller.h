@@ -13,7 +13,7 @@
 #include "model/match_correction.h"
 #include "platform/scene/component.h"
 #include "platform/ui/panel_group.h"
-#include "setup/rules_display.h"
+#include "shell/rules_display.h"
 #include "shell/basic_modal.h"
 #include "scoring/match_controller.h"
 #include "scoring/match_journal_keeper.h"

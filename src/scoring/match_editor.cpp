@@ -10,7 +10,7 @@
 #include "platform/ui/text_field.h"
 #include "scoring/names_text.h"
 #include "scoring/screen_designs.h"
-#include "setup/sounds.h"
+#include "shell/sounds.h"
 #include "shell/design_kit.h"
 
 namespace Vessora::Tallykeep::V2 {

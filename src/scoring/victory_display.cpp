@@ -2,7 +2,7 @@
 #include "platform/core/text.h"
 
 #include "platform/scene/object.h"
-#include "setup/play_screen_name.h"
+#include "shell/play_screen_name.h"
 
 namespace Vessora::Tallykeep::V2 {
 

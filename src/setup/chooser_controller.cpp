@@ -7,7 +7,7 @@
 #include "core/game_manager.h"
 #include "model/game_utils.h"
 #include "platform/scene/engine.h"
-#include "setup/sounds.h"
+#include "shell/sounds.h"
 
 namespace Vessora::Tallykeep::V2 {
 

@@ -5,7 +5,7 @@
 #include "core/game_manager.h"
 #include "platform/scene/engine.h"
 #include "platform/ui/picture.h"
-#include "setup/sounds.h"
+#include "shell/sounds.h"
 
 namespace Vessora::Tallykeep::V2 {
 

@@ -3,8 +3,8 @@
 
 #include "core/game_manager.h"
 #include "platform/scene/engine.h"
-#include "setup/play_screen_name.h"
-#include "setup/sounds.h"
+#include "shell/play_screen_name.h"
+#include "shell/sounds.h"
 
 namespace Vessora::Tallykeep::V2 {
 

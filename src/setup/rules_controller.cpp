@@ -5,7 +5,7 @@
 #include "platform/scene/object.h"
 #include "platform/scene/required_parts.h"
 #include "platform/ui/ui_tweens.h"
-#include "setup/sounds.h"
+#include "shell/sounds.h"
 
 namespace Vessora::Tallykeep::V2 {
 

@@ -8,7 +8,7 @@
 #include "core/task_bar.h"
 #include "platform/scene/component.h"
 #include "platform/ui/panel_group.h"
-#include "setup/rules_display.h"
+#include "shell/rules_display.h"
 
 namespace Vessora::Tallykeep::V2 {
 

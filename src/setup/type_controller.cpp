@@ -4,7 +4,7 @@
 
 #include "core/game_manager.h"
 #include "platform/scene/engine.h"
-#include "setup/sounds.h"
+#include "shell/sounds.h"
 #include "platform/scene/required_parts.h"
 
 namespace Vessora::Tallykeep::V2 {

@@ -21,7 +21,7 @@
 #include "scoring/match_controller.h"
 #include "scoring/match_journal_keeper.h"
 #include "scoring/scoring_screens.h"
-#include "setup/play_screen_name.h"
+#include "shell/play_screen_name.h"
 #include "support/test_app.h"
 
 using namespace Vessora::Tallykeep::V2;

@@ -19,7 +19,7 @@
 #include "scoring/score_info_display.h"
 #include "scoring/victory_modal.h"
 #include "scoring/scoring_screens.h"
-#include "setup/play_screen_name.h"
+#include "shell/play_screen_name.h"
 #include "support/test_app.h"
 
 namespace scoring_test {

@@ -2,7 +2,7 @@
 
 #include "model/game_utils.h"
 #include "platform/ui/panel_group.h"
-#include "setup/rules_pages.h"
+#include "shell/rules_pages.h"
 #include "shell/game_controller.h"
 #include "setup_test_support.h"
 

@@ -1,4 +1,4 @@
-#include "setup/rules_display.h"
+#include "shell/rules_display.h"
 
 #include <cmath>
 
@@ -8,7 +8,7 @@
 #include "platform/ui/layout_group.h"
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/text_field.h"
-#include "setup/rules_pages.h"
+#include "shell/rules_pages.h"
 #include "shell/design_kit.h"
 #include "shell/task_bar_template.h"
 

@@ -1,4 +1,4 @@
-#include "setup/sounds.h"
+#include "shell/sounds.h"
 
 #include "platform/scene/engine.h"
 

@@ -1,4 +1,4 @@
-#include "setup/play_screen_name.h"
+#include "shell/play_screen_name.h"
 #include "platform/core/text.h"
 
 namespace Vessora::Tallykeep::V2 {

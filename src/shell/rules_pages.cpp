@@ -1,4 +1,4 @@
-#include "setup/rules_pages.h"
+#include "shell/rules_pages.h"
 
 namespace Vessora::Tallykeep::V2 {
 

@@ -1,5 +1,5 @@
 #pragma once
-// The set-up screens' sound clips and how they are played.
+// The app's sound clips (set-up and play screens) and how they are played.
 #include <string>
 
 namespace Vessora::Tallykeep::V2::sounds {
