@@ -46,6 +46,9 @@ model() { jq -r --arg n "$1_median" '.benchmarks[] | select(.name == $n) | .real
 "$build/bench/engine_bench" --benchmark_format=json >"$work/engine.json" 2>/dev/null
 "$build/bench/sheet_bench" --benchmark_format=json >"$work/sheet.json" 2>/dev/null
 sheet() { jq -r --arg n "$1" --arg f "$2" '.benchmarks[] | select(.name | startswith($n + "/")) | .[$f]' "$work/sheet.json"; }
+echo "history list..." >&2
+"$build/bench/history_bench" --benchmark_format=json >"$work/history.json" 2>/dev/null
+hist() { jq -r --arg n "$1" --arg f "$2" '.benchmarks[] | select(.name == $n) | .[$f]' "$work/history.json"; }
 
 echo "service (3 x 10 s of wrk)..." >&2
 "$here/service_bench.sh" "$build" 10 >"$work/service.txt"
@@ -73,6 +76,9 @@ cat <<EOF
 | Save + load of its state, with the sync | <= 5 ms | $(f2 "$(model BM_SaveAndLoadState)") ms | write + fsync $(f2 "$(model BM_ReferencePlainWriteAndFsync)") ms | $(ratio "$(model BM_SaveAndLoadState)" "$(model BM_ReferencePlainWriteAndFsync)")x |
 | Service GET /gambling.json, 1,000 games, 64 conn.: p99 / rate | <= 10 ms / >= 30 % of nginx | $(svc get_p99_ms) ms / $(svc get_rps) req/s | nginx $(svc nginx_p99_ms) ms / $(svc nginx_rps) req/s | $(svc get_share_of_nginx_pct) % |
 | Service POST /gambling.json, 10 matches, 32 conn. | >= 1,000/s, all stored | $(svc post_rps) uploads/s, p99 $(svc post_p99_ms) ms; $(svc post_answered) answered, $(svc post_non2xx) refused, $(svc post_stored) stored | — | — |
+| History of 1,000 / 10,000 games, paged: first frame with games | <= 100 ms | $(f1 "$(hist BM_HistoryPaged/1000/iterations:3 first_items_ms)") / $(f1 "$(hist BM_HistoryPaged/10000/iterations:3 first_items_ms)") ms | empty list $(f1 "$(hist BM_ReferenceHistoryEmpty/0/iterations:3 first_items_ms)") ms | — |
+| History of 1,000 / 10,000 games, paged: longest frame (scrolled to the end a screen a frame) | <= 16 ms | $(f1 "$(hist BM_HistoryPaged/1000/iterations:3 longest_frame_ms)") / $(f1 "$(hist BM_HistoryPaged/10000/iterations:3 longest_frame_ms)") ms | empty list $(f1 "$(hist BM_ReferenceHistoryEmpty/0/iterations:3 longest_frame_ms)") ms | — |
+| History of 1,000 / 10,000 games from a service that sends them all at once: first frame / longest frame | — | $(f1 "$(hist BM_HistoryWholeListAtOnce/1000/iterations:3 first_items_ms)") / $(f1 "$(hist BM_HistoryWholeListAtOnce/10000/iterations:3 first_items_ms)") ms; $(f1 "$(hist BM_HistoryWholeListAtOnce/1000/iterations:3 longest_frame_ms)") / $(f1 "$(hist BM_HistoryWholeListAtOnce/10000/iterations:3 longest_frame_ms)") ms | — | — |
 | Stripped release executable | <= 6 MB | $size_mb MB | — | — |
 | Point change with its journal write: median / p99 | <= 1 ms | $(f2 "$(sheet BM_PointChangeWithJournalWrite p50_ms)") / $(f2 "$(sheet BM_PointChangeWithJournalWrite p99_ms)") ms | the change alone $(f2 "$(sheet BM_PointChangeAlone p50_ms)") / $(f2 "$(sheet BM_PointChangeAlone p99_ms)") ms | — |
 | Opening the score sheet, 99 matches x 12 groups, with its draw: median / p99 | — | $(f2 "$(sheet BM_OpenSheet99x12 p50_ms)") / $(f2 "$(sheet BM_OpenSheet99x12 p99_ms)") ms | a play screen frame $(f2 "$(sheet BM_PlayFrame12 p50_ms)") / $(f2 "$(sheet BM_PlayFrame12 p99_ms)") ms | $(ratio "$(sheet BM_OpenSheet99x12 p50_ms)" "$(sheet BM_PlayFrame12 p50_ms)")x |

@@ -122,6 +122,10 @@ std::string ResourceWithId(std::string_view pattern, std::string_view id) {
 }
 
 std::string WithoutUserToken(std::string_view body) {
+  // A body that names no token, not even behind an escape, is logged as it came: a long
+  // history is not parsed twice more only to be logged.
+  if (body.find("user_token") == std::string_view::npos && body.find("\\u") == std::string_view::npos)
+    return std::string(body);
   // The platform's reader bounds size and depth before the document is walked.
   if (!JsonValue::Parse(body)) return MaskTokenValuesInText(body);
   auto document = nlohmann::ordered_json::parse(body, nullptr, false);

@@ -1,15 +1,15 @@
 #include "online/gambling_online_controller.h"
-#include "platform/core/text.h"
 
 #include <algorithm>
 
 #include "core/game_manager.h"
+#include "core/web_service.h"
 #include "model/game_data.h"
 #include "online/match_list_item.h"
-#include "core/web_service.h"
 #include "online/welcome.h"
+#include "platform/core/text.h"
+#include "platform/net/url_escape.h"
 #include "platform/scene/engine.h"
-#include "platform/ui/picture.h"
 
 namespace Vessora::Tallykeep::V2 {
 
@@ -36,12 +36,34 @@ void GamblingOnlineController::Awake() { GameManager::Instance().InitTaskBar("Pe
 
 void GamblingOnlineController::Start() { StartRoutine(FetchAllGambling()); }
 
+void GamblingOnlineController::Update(float) {
+  LoadOneIcon();
+  if (pagingOver_ || pageInFlight_ || entries_.empty()) return;
+  if (static_cast<size_t>(_list->LastShownIndex()) + kRowsAhead < entries_.size()) return;
+  StartRoutine(FetchAllGambling());
+}
+
 void GamblingOnlineController::LoadMainScene() { LoadMainScreen(); }
 
+std::string GamblingOnlineController::PageResource() const {
+  std::string resource = std::string(GamblingResource) + "?limit=" + std::to_string(kPageSize);
+  if (lastId_) resource += "&before=" + EscapeDataString(*lastId_);
+  return resource;
+}
+
 Routine GamblingOnlineController::FetchAllGambling() {
-  return RunServiceRequest({"GET", GamblingResource, "", true},
-                           {.succeeded = [this](const std::string& body) { FetchAllGamblingResponse(body); },
-                            .refused = [this] {
+  pageInFlight_ = true;
+  const bool firstPage = !lastId_;
+  return RunServiceRequest({"GET", PageResource(), "", true},
+                           {// Only a reply with a full page of new games lets the paging go on.
+                            .completed =
+                                [this] {
+                                  pageInFlight_ = false;
+                                  EndPaging();
+                                },
+                            .succeeded = [this](const std::string& body) { FetchAllGamblingResponse(body); },
+                            .refused = [this, firstPage] {
+                              if (!firstPage) return;
                               _alertModal->Show("Atenção", "Você ainda não tem nenhuma partida iniciada.");
                               _alertModal->SetOnConfirm(LoadMainScene);
                             }});
@@ -51,22 +73,60 @@ void GamblingOnlineController::FetchAllGamblingResponse(const std::string& json)
   LogReply("Fetch All Gambling Response: ", json);
   auto reply = ParseReplyObject(json);
   auto entries = reply ? reply->GetArray("gamblings") : std::nullopt;
-  if (!entries) return;
+  if (!entries) return EndPaging();
+  std::optional<std::string> last;
+  for (auto it = entries->rbegin(); it != entries->rend() && !last; ++it)
+    if (it->IsObject()) last = it->GetString("id");
   OrderNewestFirst(*entries);
-  for (const JsonValue& entry : *entries)
-    if (entry.IsObject()) AddItem(entry.GetString("id"), entry.GetString("game_name"), entry.GetString("created"));
+  bool repeated = false;
+  for (const JsonValue& entry : *entries) {
+    if (!entry.IsObject()) continue;
+    auto id = entry.GetString("id");
+    if (id && !knownIds_.insert(*id).second) {
+      repeated = true;
+      continue;
+    }
+    AddItem(id, entry.GetString("game_name"), entry.GetString("created"));
+  }
+  pagingOver_ = repeated || !last || entries->size() != kPageSize;
+  lastId_ = last;
 }
 
 void GamblingOnlineController::AddItem(const std::optional<std::string>& id, const std::optional<std::string>& gameName,
                                        const std::optional<std::string>& created) {
-  auto* item = GetEngine().Instantiate(itemTemplate_, GetObject(), "Gambling").GetComponent<MatchListItem>();
-  item->SetName(platform::ToUpper(gameName.value_or("")));
   // Shown as the service wrote it: no time-zone conversion.
-  if (auto date = created ? ParseExact(*created, kCreatedPattern) : std::nullopt) item->SetCreatedDate(*date);
-  if (gameName)
-    if (auto data = LoadGameData(*gameName))
-      if (auto icon = Picture::FromAsset(data->Icon())) item->SetIcon(icon);
-  item->SetOnItemClick([this, id = id.value_or("")] { StartRoutine(FetchGambling(id)); });
+  entries_.push_back({id.value_or(""), platform::ToUpper(gameName.value_or("")),
+                      created ? ParseExact(*created, kCreatedPattern) : std::nullopt, gameName});
+  _list->SetCount(static_cast<int>(entries_.size()));
+}
+
+std::shared_ptr<Picture> GamblingOnlineController::IconFor(const std::optional<std::string>& gameName) {
+  if (!gameName) return *rowPicture_;
+  auto found = icons_.find(*gameName);
+  if (found == icons_.end()) {
+    iconsWanted_.insert(*gameName);
+    return *rowPicture_;
+  }
+  return found->second ? found->second : *rowPicture_;
+}
+
+void GamblingOnlineController::LoadOneIcon() {
+  if (iconsWanted_.empty()) return;
+  const std::string gameName = *iconsWanted_.begin();
+  iconsWanted_.erase(iconsWanted_.begin());
+  auto data = LoadGameData(gameName);
+  icons_.emplace(gameName, data ? Picture::FromAsset(data->Icon()) : nullptr);
+  _list->Refresh();
+}
+
+void GamblingOnlineController::BindItem(Object& row, int index) {
+  auto* item = row.GetComponent<MatchListItem>();
+  if (!rowPicture_) rowPicture_ = item->Icon();
+  const Entry& entry = entries_[static_cast<size_t>(index)];
+  item->SetName(entry.name);
+  item->SetCreatedDate(entry.created);
+  item->SetIcon(IconFor(entry.gameName));
+  item->SetOnItemClick([this, id = entry.id] { StartRoutine(FetchGambling(id)); });
 }
 
 Routine GamblingOnlineController::FetchGambling(const std::string& id) {

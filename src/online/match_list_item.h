@@ -26,7 +26,10 @@ class MatchListItem : public platform::Component {
   void SetName(std::string name) { _nameDisplay->SetText(std::move(name)); }
   // Read back from the label; nullopt while it shows no date.
   std::optional<platform::DateTime> CreatedDate() const;
-  void SetCreatedDate(const platform::DateTime& created) { _createdDateDisplay->SetText(created.Format(kDatePattern)); }
+  // No date leaves the label empty.
+  void SetCreatedDate(const std::optional<platform::DateTime>& created) {
+    _createdDateDisplay->SetText(created ? created->Format(kDatePattern) : "");
+  }
   const Vessora::Tallykeep::V2::Action& OnItemClick() const { return onItemClick_; }
   void SetOnItemClick(Vessora::Tallykeep::V2::Action action) { onItemClick_ = std::move(action); }
 

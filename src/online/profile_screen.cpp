@@ -5,6 +5,7 @@
 #include "online/running_match_popup.h"
 #include "platform/ui/layout_group.h"
 #include "platform/ui/picture.h"
+#include "platform/ui/virtual_list.h"
 #include "platform/ui/scroll_view.h"
 #include "shell/design_kit.h"
 #include "shell/task_bar_template.h"
@@ -16,6 +17,7 @@ using namespace platform;
 namespace {
 
 constexpr float kItemHeight = 150;
+constexpr float kItemGap = 20;
 
 // A vertical scroll view filling `area`; returns its content, which grows with its children.
 Object& ScrollingList(Object& parent, const std::string& name, float spacing, float padding) {
@@ -27,8 +29,10 @@ Object& ScrollingList(Object& parent, const std::string& name, float spacing, fl
   return content;
 }
 
-void GamblingItem(Object& root) {
-  root.Transform().SetSizeDelta({0, kItemHeight});
+// One row of the history: a card `kItemHeight` tall below a gap of `kItemGap`.
+void GamblingItem(Object& row) {
+  Object& root = row.AddChild("Card");
+  root.Transform().StretchWidth(0, kItemGap, kItemHeight, kit::kMargin);
   auto& card = root.AddComponent<Image>(kit::kCard);
   card.SetCornerRadius(kit::kRadius);
   Object& iconObject = root.AddChild("Icon");
@@ -44,7 +48,7 @@ void GamblingItem(Object& root) {
   created.GetObject().Transform().Place({0, 0}, {156, 86}, {420, 40});
   auto& chevron = kit::Text(root, "Open", "›", kit::kTitle, kit::kFelt);
   chevron.GetObject().Transform().Place({1, 0.5f}, {-24, 0}, {48, 80});
-  auto& item = root.AddComponent<MatchListItem>(&icon, &name, &created);
+  auto& item = row.AddComponent<MatchListItem>(&icon, &name, &created);
   root.AddComponent<Button>().OnClick([&item] { item.ItemClick(); });
 }
 
@@ -106,15 +110,19 @@ void BuildProfileScreen(Object& root) {
   auto& heading = kit::Text(root, "Heading", "Seus jogos", kit::kTitle, kit::kFeltDark, HAlign::Left);
   heading.SetBold(true);
   heading.GetObject().Transform().StretchWidth(0, kTaskBarHeight + 30, 64, kit::kMargin);
-  Object& list = ScrollingList(root, "History", 20, kit::kMargin);
-  Object& viewport = *list.Parent();
+  Object& viewport = root.AddChild("History");
+  viewport.AddComponent<ScrollView>();
+  Object& list = viewport.AddChild("Content");
+  auto& rows = viewport.AddComponent<VirtualList>(kItemGap + kItemHeight, GamblingItem, [](Object& row, int index) {
+    if (auto* controller = row.GetComponentInParent<GamblingOnlineController>()) controller->BindItem(row, index);
+  });
   viewport.Transform().Stretch();
   viewport.Transform().SetAnchoredPosition({0, (kTaskBarHeight + 100) / 2});
   viewport.Transform().SetSizeDelta({0, -(kTaskBarHeight + 100)});
   MakeTaskBar(root);
   RunningMatchPopup& popup = MatchesPopup(root);
   BasicModal& alert = MakeBasicModal(root, "AlertModal", "OK", "");
-  list.AddComponent<GamblingOnlineController>(GamblingItem, &popup, &alert);
+  list.AddComponent<GamblingOnlineController>(&rows, &popup, &alert);
 }
 
 }  // namespace Vessora::Tallykeep::V2

@@ -1,3 +1,5 @@
+#include <cstdio>
+
 #include "core/app_core.h"
 #include "model/game_data.h"
 #include "online/gambling_online_controller.h"
@@ -10,6 +12,7 @@
 #include "platform/data/settings.h"
 #include "platform/scene/engine.h"
 #include "platform/ui/picture.h"
+#include "platform/ui/scroll_view.h"
 #include "shell/basic_modal.h"
 
 using namespace Vessora::Tallykeep::V2;
@@ -30,7 +33,7 @@ class OnlineProfileTest : public OnlineTest {
   void OpenAndWait() {
     platform::LogCapture log;
     Open("Profile");
-    ASSERT_TRUE(RunUntil([&] { return !ReceivedAt("/gambling.json").empty(); }));
+    ASSERT_TRUE(RunUntil([&] { return !ReceivedAt("/gambling.json?limit=50").empty(); }));
     app.driver.Wait(0.3);
   }
   std::vector<MatchListItem*> Items() {
@@ -83,10 +86,96 @@ TEST_F(OnlineProfileTest, ListsGamesNewestFirstWithTiesInReplyOrderAndDatesAsWri
   EXPECT_EQ(items[0]->Icon(), platform::Picture::FromAsset(LoadGameData("Buraco")->Icon()));
   EXPECT_NE(items[0]->Icon(), items[1]->Icon());
   EXPECT_EQ(items[3]->Icon(), platform::Picture::FromAsset("icons/outros.svg"));  // the item's own picture
-  auto sent = ReceivedAt("/gambling.json");
+  auto sent = ReceivedAt("/gambling.json?limit=50");
   EXPECT_EQ(sent[0].headers.find("UserToken")->second, "tok");
   EXPECT_EQ(sent[0].headers.find("Content-Type")->second, "application/x-www-form-urlencoded");
   EXPECT_FALSE(app.driver.LabelShows("Atenção"));
+}
+
+// `count` games, id 1 the newest, one minute apart; with `paging` the service honours "limit"
+// and "before" as the service does, otherwise it sends every game whatever it is asked.
+std::string GamesReply(int count, int first, int limit) {
+  std::string body = R"({"gamblings":[)";
+  for (int id = first; id < first + limit && id <= count; ++id) {
+    const int minutes = 2 * 60 - id;
+    char created[32];
+    std::snprintf(created, sizeof created, "2024-05-01 %02d:%02d:00", minutes / 60, minutes % 60);
+    if (id > first) body += ",";
+    body += R"({"id":")" + std::to_string(id) + R"(","game_name":")" + (id % 2 ? "Truco" : "Buraco") +
+            R"(","created":")" + created + R"("})";
+  }
+  return body + "]}";
+}
+
+void ServeGames(test_support::LocalHttpServer& server, int count, bool paging) {
+  server.Server().Get("/gambling.json", [count, paging](const httplib::Request& req, httplib::Response& res) {
+    int first = 1, limit = count;
+    if (paging && req.has_param("limit")) limit = std::stoi(req.get_param_value("limit"));
+    if (paging && req.has_param("before")) first = std::stoi(req.get_param_value("before")) + 1;
+    res.set_content(GamesReply(count, first, limit), "application/json");
+  });
+}
+
+class OnlineLongHistoryTest : public OnlineProfileTest {
+ protected:
+  GamblingOnlineController& Controller() {
+    return *app.engine().FindByName("History")->GetComponentsInChildren<GamblingOnlineController>().front();
+  }
+  platform::ScrollView& List() { return *app.engine().FindByName("History")->GetComponent<platform::ScrollView>(); }
+  // Scrolls to the end until no more games come; the most rows that ever existed at once.
+  size_t ScrollToTheEnd() {
+    size_t mostRows = 0;
+    for (int step = 0; step < 40; ++step) {
+      List().SetOffset(List().MaxOffset());
+      app.driver.Wait(0.1);
+      RunUntil([&] { return !platform::HttpClient::Shared().Busy(); });
+      app.backend.Frames(2);
+      mostRows = std::max(mostRows, Items().size());
+    }
+    return mostRows;
+  }
+  std::vector<std::string> ListRequests() {
+    std::vector<std::string> targets;
+    for (const auto& r : server.Received())
+      if (r.target.rfind("/gambling.json", 0) == 0) targets.push_back(r.target);
+    return targets;
+  }
+};
+
+TEST_F(OnlineLongHistoryTest, PagesComeAsTheListScrollsAndOnlyTheRowsInViewExist) {
+  ServeGames(server, 120, true);
+  OpenAndWait();
+  EXPECT_EQ(Controller().ItemCount(), 50u);
+  const size_t mostRows = ScrollToTheEnd();
+  EXPECT_EQ(Controller().ItemCount(), 120u);
+  EXPECT_EQ(ListRequests(), (std::vector<std::string>{"/gambling.json?limit=50", "/gambling.json?limit=50&before=50",
+                                                      "/gambling.json?limit=50&before=100"}));
+  EXPECT_LE(mostRows, 12u);
+  EXPECT_TRUE(app.driver.LabelShows("01/05/2024 - 00:00"));  // game 120, the oldest
+  List().SetOffset(0);
+  app.backend.Frames(2);
+  EXPECT_TRUE(app.driver.LabelShows("01/05/2024 - 01:59"));  // game 1, the newest
+  EXPECT_EQ(Items().front()->Name(), "TRUCO");
+  EXPECT_EQ(Items().front()->Icon(), platform::Picture::FromAsset(LoadGameData("Truco")->Icon()));
+  EXPECT_EQ(Items()[1]->Icon(), platform::Picture::FromAsset(LoadGameData("Buraco")->Icon()));
+}
+
+// Against a service that ignores the paging: a reply longer than a page ends the paging, and a
+// full page that comes back the same is not listed twice.
+TEST_F(OnlineLongHistoryTest, AServiceThatIgnoresThePagesListsEveryGameOnceFromOneLongReply) {
+  ServeGames(server, 130, false);
+  OpenAndWait();
+  ScrollToTheEnd();
+  EXPECT_EQ(Controller().ItemCount(), 130u);
+  EXPECT_EQ(ListRequests(), std::vector<std::string>{"/gambling.json?limit=50"});
+}
+
+TEST_F(OnlineLongHistoryTest, AServiceThatIgnoresThePagesListsEveryGameOnceFromAFullPageSentTwice) {
+  ServeGames(server, 50, false);
+  OpenAndWait();
+  ScrollToTheEnd();
+  EXPECT_EQ(Controller().ItemCount(), 50u);
+  EXPECT_EQ(ListRequests(), (std::vector<std::string>{"/gambling.json?limit=50", "/gambling.json?limit=50&before=50"}));
 }
 
 TEST_F(OnlineProfileTest, ARefusedListWarnsAndLeadsToMain) {

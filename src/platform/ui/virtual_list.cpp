@@ -54,6 +54,12 @@ int VirtualList::IndexOf(const Object& row) const {
   return -1;
 }
 
+int VirtualList::LastShownIndex() const {
+  if (!scroll_ || count_ == 0) return 0;
+  const float bottom = scroll_->Offset() + GetObject().WorldRect().h;
+  return std::clamp(static_cast<int>(bottom / rowHeight_), 0, count_ - 1);
+}
+
 void VirtualList::Arrange(bool rebindAll) {
   if (!scroll_ || rows_.empty()) return;
   const int first = std::clamp(static_cast<int>(scroll_->Offset() / rowHeight_), 0, std::max(0, count_ - 1));

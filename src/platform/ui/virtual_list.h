@@ -34,6 +34,9 @@ class VirtualList : public Component {
   void OnTap(std::function<void(int index)> tap) { tap_ = std::move(tap); }
   // The item a row object shows, -1 for none (tests, the driver).
   int IndexOf(const Object& row) const;
+  // The last item the viewport shows; 0 when the list is empty (a list asking for more items
+  // as it nears its end).
+  int LastShownIndex() const;
 
   void Awake() override;
   void Update(float dt) override { Arrange(false); }
