@@ -38,8 +38,8 @@ void GamblingOnlineController::Start() { StartRoutine(FetchAllGambling()); }
 
 void GamblingOnlineController::Update(float) {
   LoadOneIcon();
-  if (pagingOver_ || pageInFlight_ || entries_.empty()) return;
-  if (static_cast<size_t>(_list->LastShownIndex()) + kRowsAhead < entries_.size()) return;
+  if (_pagingOver || _pageInFlight || _entries.empty()) return;
+  if (static_cast<size_t>(_list->LastShownIndex()) + kRowsAhead < _entries.size()) return;
   StartRoutine(FetchAllGambling());
 }
 
@@ -47,18 +47,18 @@ void GamblingOnlineController::LoadMainScene() { LoadMainScreen(); }
 
 std::string GamblingOnlineController::PageResource() const {
   std::string resource = std::string(GamblingResource) + "?limit=" + std::to_string(kPageSize);
-  if (lastId_) resource += "&before=" + EscapeDataString(*lastId_);
+  if (_lastId) resource += "&before=" + EscapeDataString(*_lastId);
   return resource;
 }
 
 Routine GamblingOnlineController::FetchAllGambling() {
-  pageInFlight_ = true;
-  const bool firstPage = !lastId_;
+  _pageInFlight = true;
+  const bool firstPage = !_lastId;
   return RunServiceRequest({"GET", PageResource(), "", true},
                            {// Only a reply with a full page of new games lets the paging go on.
                             .completed =
                                 [this] {
-                                  pageInFlight_ = false;
+                                  _pageInFlight = false;
                                   EndPaging();
                                 },
                             .succeeded = [this](const std::string& body) { FetchAllGamblingResponse(body); },
@@ -82,47 +82,47 @@ void GamblingOnlineController::FetchAllGamblingResponse(const std::string& json)
   for (const JsonValue& entry : *entries) {
     if (!entry.IsObject()) continue;
     auto id = entry.GetString("id");
-    if (id && !knownIds_.insert(*id).second) {
+    if (id && !_knownIds.insert(*id).second) {
       repeated = true;
       continue;
     }
     AddItem(id, entry.GetString("game_name"), entry.GetString("created"));
   }
-  pagingOver_ = repeated || !last || entries->size() != kPageSize;
-  lastId_ = last;
+  _pagingOver = repeated || !last || entries->size() != kPageSize;
+  _lastId = last;
 }
 
 void GamblingOnlineController::AddItem(const std::optional<std::string>& id, const std::optional<std::string>& gameName,
                                        const std::optional<std::string>& created) {
   // Shown as the service wrote it: no time-zone conversion.
-  entries_.push_back({id.value_or(""), platform::ToUpper(gameName.value_or("")),
+  _entries.push_back({id.value_or(""), platform::ToUpper(gameName.value_or("")),
                       created ? ParseExact(*created, kCreatedPattern) : std::nullopt, gameName});
-  _list->SetCount(static_cast<int>(entries_.size()));
+  _list->SetCount(static_cast<int>(_entries.size()));
 }
 
 std::shared_ptr<Picture> GamblingOnlineController::IconFor(const std::optional<std::string>& gameName) {
-  if (!gameName) return *rowPicture_;
-  auto found = icons_.find(*gameName);
-  if (found == icons_.end()) {
-    iconsWanted_.insert(*gameName);
-    return *rowPicture_;
+  if (!gameName) return *_rowPicture;
+  auto found = _icons.find(*gameName);
+  if (found == _icons.end()) {
+    _iconsWanted.insert(*gameName);
+    return *_rowPicture;
   }
-  return found->second ? found->second : *rowPicture_;
+  return found->second ? found->second : *_rowPicture;
 }
 
 void GamblingOnlineController::LoadOneIcon() {
-  if (iconsWanted_.empty()) return;
-  const std::string gameName = *iconsWanted_.begin();
-  iconsWanted_.erase(iconsWanted_.begin());
+  if (_iconsWanted.empty()) return;
+  const std::string gameName = *_iconsWanted.begin();
+  _iconsWanted.erase(_iconsWanted.begin());
   auto data = LoadGameData(gameName);
-  icons_.emplace(gameName, data ? Picture::FromAsset(data->Icon()) : nullptr);
+  _icons.emplace(gameName, data ? Picture::FromAsset(data->Icon()) : nullptr);
   _list->Refresh();
 }
 
 void GamblingOnlineController::BindItem(Object& row, int index) {
   auto* item = row.GetComponent<MatchListItem>();
-  if (!rowPicture_) rowPicture_ = item->Icon();
-  const Entry& entry = entries_[static_cast<size_t>(index)];
+  if (!_rowPicture) _rowPicture = item->Icon();
+  const Entry& entry = _entries[static_cast<size_t>(index)];
   item->SetName(entry.name);
   item->SetCreatedDate(entry.created);
   item->SetIcon(IconFor(entry.gameName));

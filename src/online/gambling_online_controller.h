@@ -41,7 +41,7 @@ class GamblingOnlineController : public platform::Component {
                const std::optional<std::string>& created);
   void FetchGamblingResponse(const std::string& json);
   static void LoadMainScene();
-  size_t ItemCount() const { return entries_.size(); }
+  size_t ItemCount() const { return _entries.size(); }
   // The list's binder: shows game `index` in `row`.
   void BindItem(platform::Object& row, int index);
 
@@ -61,7 +61,7 @@ class GamblingOnlineController : public platform::Component {
   platform::Routine FetchAllGambling();
   platform::Routine FetchGambling(const std::string& id);
   std::string PageResource() const;
-  void EndPaging() { pagingOver_ = true; }
+  void EndPaging() { _pagingOver = true; }
   // The game's icon once it has been loaded, else the row's own picture; the first row that
   // needs an icon not yet loaded asks for it, and Update loads one a frame (each game's
   // settings asset is read once per visit), so a page of new games never stalls a frame.
@@ -71,14 +71,14 @@ class GamblingOnlineController : public platform::Component {
   platform::VirtualList* _list;
   RunningMatchPopup* _matchesModal;
   BasicModal* _alertModal;
-  std::vector<Entry> entries_;
-  std::set<std::string> knownIds_;
-  std::map<std::string, std::shared_ptr<platform::Picture>> icons_;  // null: no asset
-  std::set<std::string> iconsWanted_;
-  std::optional<std::shared_ptr<platform::Picture>> rowPicture_;
-  std::optional<std::string> lastId_;  // the last game of the last page, in the reply's order
-  bool pageInFlight_ = false;
-  bool pagingOver_ = false;
+  std::vector<Entry> _entries;
+  std::set<std::string> _knownIds;
+  std::map<std::string, std::shared_ptr<platform::Picture>> _icons;  // null: no asset
+  std::set<std::string> _iconsWanted;
+  std::optional<std::shared_ptr<platform::Picture>> _rowPicture;
+  std::optional<std::string> _lastId;  // the last game of the last page, in the reply's order
+  bool _pageInFlight = false;
+  bool _pagingOver = false;
 };
 
 }  // namespace Vessora::Tallykeep::V2
