@@ -19,6 +19,7 @@
 
 #include "app/registry/screen_registry.h"
 #include "frame_timing.h"
+#include "headless_play_screen.h"
 #include "core/analytics_tracker.h"
 #include "core/app_config.h"
 #include "core/app_core.h"
@@ -58,62 +59,10 @@ void* realloc(void* block, size_t size) {
 
 namespace {
 
-std::shared_ptr<tk::Gambling> Game(int groups) {
-  auto gambling = std::make_shared<tk::Gambling>();
-  gambling->SetGame(tk::Game::Outros);
-  gambling->SetType(tk::Type::Running);
-  gambling->SetNumberOfMatches(99);
-  gambling->SetTypePlayers(tk::TypePlayers::Single);
-  gambling->SetNumberOfPlayers(groups);
-  tk::PlayersMap players;
-  for (int i = 0; i < groups; ++i) players[i] = {"Jogador " + std::to_string(i + 1)};
-  gambling->SetPlayers(players);
-  return gambling;
-}
-
-// The app's screens on a headless backend, the play screen for `groups` open and settled
-// (its fades over), and an offscreen software renderer of the design size.
-struct PlayScreen {
-  explicit PlayScreen(int groups) {
-    SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    SDL_InitSubSystem(SDL_INIT_VIDEO);
-    platform::Assets::SetRoot(TK_ASSETS_DIR);
-    tk::AppConfig::Load();
-    dataDir = std::filesystem::temp_directory_path() / ("tallykeep-play-bench-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dataDir);
-    platform::DataFolder::Set(dataDir);
-    platform::Clock::UseFake(platform::DateTime(2026, 12, 22, 20, 0, 0));
-    auto& engine = backend.GetEngine();
-    tk::RegisterScreens(engine.Screens());
-    engine.Screens().Register("Boot", [](platform::Object&) {});
-    tk::StartAppCore(engine);
-    engine.LoadScreenNow("Boot");
-    backend.Frame();
-    tk::GameManager::Instance().SetCurrentGambling(Game(groups));
-    engine.LoadScreenNow(tk::PlayScreenName(groups, tk::TypePlayers::Single));
-    surface = SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_RGBA32);
-    sdl = SDL_CreateSoftwareRenderer(surface);
-    renderer = std::make_unique<platform::Renderer>(sdl);
-    // Past the screen's fades and a few clock ticks, so every cache is warm.
-    for (int i = 0; i < 300; ++i) FrameAndDraw();
-  }
-  ~PlayScreen() {
-    renderer.reset();
-    SDL_DestroyRenderer(sdl);
-    SDL_FreeSurface(surface);
-    std::filesystem::remove_all(dataDir);
-  }
-  void Draw() { renderer->Draw(backend.GetEngine(), 720, 1280); }
-  void FrameAndDraw() {
-    backend.Frame();
-    Draw();
-  }
-
-  std::filesystem::path dataDir;
-  platform::HeadlessBackend backend;
-  SDL_Surface* surface = nullptr;
-  SDL_Renderer* sdl = nullptr;
-  std::unique_ptr<platform::Renderer> renderer;
+// The play screen for `groups` open and settled (its fades over, a few clock ticks, so every
+// cache is warm).
+struct PlayScreen : HeadlessPlayScreen {
+  explicit PlayScreen(int groups) : HeadlessPlayScreen(BenchGame(groups), 300) {}
 };
 
 void BM_PlayScreen12GroupsFrameAndDraw(benchmark::State& state) {
