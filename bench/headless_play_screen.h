@@ -21,7 +21,7 @@
 #include "platform/data/files.h"
 #include "platform/render/renderer.h"
 #include "platform/time/clock.h"
-#include "setup/play_screen_name.h"
+#include "shell/play_screen_name.h"
 
 namespace tk = Vessora::Tallykeep::V2;
 
