@@ -49,6 +49,8 @@ sheet() { jq -r --arg n "$1" --arg f "$2" '.benchmarks[] | select(.name | starts
 echo "history list..." >&2
 "$build/bench/history_bench" --benchmark_format=json >"$work/history.json" 2>/dev/null
 hist() { jq -r --arg n "$1" --arg f "$2" '.benchmarks[] | select(.name == $n) | .[$f]' "$work/history.json"; }
+"$build/bench/kept_games_bench" --benchmark_format=json >"$work/kept.json" 2>/dev/null
+kept() { jq -r --arg n "$1" '.benchmarks[] | select(.name == $n) | .real_time' "$work/kept.json"; }
 
 echo "service (3 x 10 s of wrk)..." >&2
 "$here/service_bench.sh" "$build" 10 >"$work/service.txt"
@@ -79,6 +81,10 @@ cat <<EOF
 | History of 1,000 / 10,000 games, paged: first frame with games | <= 100 ms | $(f1 "$(hist BM_HistoryPaged/1000/iterations:3 first_items_ms)") / $(f1 "$(hist BM_HistoryPaged/10000/iterations:3 first_items_ms)") ms | empty list $(f1 "$(hist BM_ReferenceHistoryEmpty/0/iterations:3 first_items_ms)") ms | — |
 | History of 1,000 / 10,000 games, paged: longest frame (scrolled to the end a screen a frame) | <= 16 ms | $(f1 "$(hist BM_HistoryPaged/1000/iterations:3 longest_frame_ms)") / $(f1 "$(hist BM_HistoryPaged/10000/iterations:3 longest_frame_ms)") ms | empty list $(f1 "$(hist BM_ReferenceHistoryEmpty/0/iterations:3 longest_frame_ms)") ms | — |
 | History of 1,000 / 10,000 games from a service that sends them all at once: first frame / longest frame | — | $(f1 "$(hist BM_HistoryWholeListAtOnce/1000/iterations:3 first_items_ms)") / $(f1 "$(hist BM_HistoryWholeListAtOnce/10000/iterations:3 first_items_ms)") ms; $(f1 "$(hist BM_HistoryWholeListAtOnce/1000/iterations:3 longest_frame_ms)") / $(f1 "$(hist BM_HistoryWholeListAtOnce/10000/iterations:3 longest_frame_ms)") ms | — | — |
+| Statistics of 10,000 kept games | <= 50 ms | $(f1 "$(kept BM_StatisticsOf10000Games)") ms | reading the same rows $(f1 "$(kept BM_ReferenceReadTheSameRows)") ms | $(ratio "$(kept BM_StatisticsOf10000Games)" "$(kept BM_ReferenceReadTheSameRows)")x |
+| Opening "Minhas partidas" with 10,000 games | <= 100 ms | $(f1 "$(kept BM_OpenHistoryListWith10000Games)") ms | "Sobre o Tallykeep" $(f2 "$(kept BM_ReferenceOpenAboutScreen)") ms | $(ratio "$(kept BM_OpenHistoryListWith10000Games)" "$(kept BM_ReferenceOpenAboutScreen)")x |
+| Frame of the list scrolling, software renderer | <= 16 ms | $(f2 "$(kept BM_HistoryListScrollingFrame)") ms | standing still $(f2 "$(kept BM_ReferenceHistoryListStillFrame)") ms | $(ratio "$(kept BM_HistoryListScrollingFrame)" "$(kept BM_ReferenceHistoryListStillFrame)")x |
+| Storing a finished game, synced | <= 5 ms | $(f2 "$(kept BM_StoreAFinishedGame)") ms | atomic write of the record $(f2 "$(kept BM_ReferenceAtomicWriteOfTheRecord)") ms | $(ratio "$(kept BM_StoreAFinishedGame)" "$(kept BM_ReferenceAtomicWriteOfTheRecord)")x |
 | Stripped release executable | <= 6 MB | $size_mb MB | — | — |
 | Point change with its journal write: median / p99 | <= 1 ms | $(f2 "$(sheet BM_PointChangeWithJournalWrite p50_ms)") / $(f2 "$(sheet BM_PointChangeWithJournalWrite p99_ms)") ms | the change alone $(f2 "$(sheet BM_PointChangeAlone p50_ms)") / $(f2 "$(sheet BM_PointChangeAlone p99_ms)") ms | — |
 | Opening the score sheet, 99 matches x 12 groups, with its draw: median / p99 | — | $(f2 "$(sheet BM_OpenSheet99x12 p50_ms)") / $(f2 "$(sheet BM_OpenSheet99x12 p99_ms)") ms | a play screen frame $(f2 "$(sheet BM_PlayFrame12 p50_ms)") / $(f2 "$(sheet BM_PlayFrame12 p99_ms)") ms | $(ratio "$(sheet BM_OpenSheet99x12 p50_ms)" "$(sheet BM_PlayFrame12 p50_ms)")x |

@@ -229,7 +229,10 @@ SqlFailure SqliteDatabase::Transaction(const std::function<bool(SqliteDatabase&)
     Execute("ROLLBACK");
     throw;
   }
-  if (ok && Execute("COMMIT")) return SqlFailure::None;
+  if (ok && Execute("COMMIT")) {
+    FilesChanged();  // the web build copies the data folder to lasting storage
+    return SqlFailure::None;
+  }
   const SqlFailure failure = failure_ == SqlFailure::None ? SqlFailure::Other : failure_;
   // After some failures (a full disk among them) SQLite has already rolled back.
   if (!sqlite3_get_autocommit(handle_)) sqlite3_exec(handle_, "ROLLBACK", nullptr, nullptr, nullptr);

@@ -21,7 +21,8 @@
 //   database is started; `keptAside` names the renamed file. Only this file is touched.
 // - Transaction runs `body` between BEGIN IMMEDIATE and COMMIT; when body returns false or a
 //   statement fails, everything it wrote is rolled back. The failure of the first failing
-//   statement is what it returns; DiskFull when the disk (or the page limit) is full.
+//   statement is what it returns; DiskFull when the disk (or the page limit) is full. A
+//   commit runs FilesChanged(), so the web build copies the data folder to lasting storage.
 // - Errors are logged as error lines with SQLite's text. Main thread only.
 #include <cstdint>
 #include <filesystem>
