@@ -47,8 +47,8 @@ int IndexIn(const std::array<std::string_view, N>& full, const std::array<std::s
 // Lower-case ASCII with the Latin-1 accents taken off ("MARÇO" → "marco"), blanks and tabs as
 // single spaces, the ends trimmed. Other bytes stay, so they fail to match.
 std::string Fold(std::string_view text) {
-  // Base letters of U+00C0..U+00DF; the lower-case letters sit 0x20 above.
-  constexpr std::string_view kBases = "aaaaaaaceeeeiiiidnooooo*ouuuuyps";
+  // Base letters of U+00C0..U+00FF, capitals then lower case.
+  constexpr std::string_view kBases = "aaaaaaaceeeeiiiidnooooo*ouuuuyps" "aaaaaaaceeeeiiiidnooooo*ouuuuypy";
   std::string out;
   for (size_t i = 0; i < text.size(); ++i) {
     auto c = static_cast<unsigned char>(text[i]);
@@ -59,7 +59,7 @@ std::string Fold(std::string_view text) {
     } else if (c == 0xC3 && i + 1 < text.size()) {
       auto next = static_cast<unsigned char>(text[i + 1]);
       if (next >= 0x80 && next <= 0xBF) {
-        out += kBases[(next - 0x80) % 0x20];
+        out += kBases[next - 0x80];
         ++i;
       } else {
         out += char(c);
