@@ -76,8 +76,8 @@ const GameRow* HistoryListController::RowAt(int index) {
 void GameListItem::Show(const GameRow& game) {
   icon_->SetPicture(Picture::FromAsset("icons/" + game.game + ".svg"));
   players_->SetText(game.players);
-  detail_->SetText(GameDisplayName(game.game) + " · " + LocalDateText(game.endedAt) + " · " + game.summary + "\n" +
-                   UploadText(game.upload));
+  when_->SetText(GameDisplayName(game.game) + " · " + LocalDateText(game.endedAt));
+  result_->SetText(game.summary + " · " + UploadText(game.upload));
 }
 
 void HistoryListController::BindRow(Object& row, int index) {

@@ -33,18 +33,19 @@ struct HistoryListParts {
   BasicModal* notice = nullptr;
 };
 
-// One row of the list: icon, players, and the game, date, result and upload state.
+// One row of the list: icon, players, the game and date, the result and upload state.
 class GameListItem : public platform::Component {
  public:
-  GameListItem(platform::Image* icon, platform::Label* players, platform::Label* detail)
-      : icon_(icon), players_(players), detail_(detail) {}
+  GameListItem(platform::Image* icon, platform::Label* players, platform::Label* when, platform::Label* result)
+      : icon_(icon), players_(players), when_(when), result_(result) {}
   void Show(const GameRow& game);
   const char* TypeName() const override { return "GameListItem"; }
 
  private:
   platform::Image* icon_;
   platform::Label* players_;
-  platform::Label* detail_;
+  platform::Label* when_;    // game and date
+  platform::Label* result_;  // result and upload state
 };
 
 class HistoryListController : public platform::Component {

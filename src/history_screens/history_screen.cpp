@@ -34,10 +34,15 @@ void BuildRow(Object& row) {
   players.SetWrap(false);
   players.SetShrinkToFit(20);
   players.GetObject().Transform().Place({0, 0}, {144, 18}, {450, 48});
-  auto& detail = kit::Text(body, "Detail", "", kit::kSmall, kit::kMuted, HAlign::Left);
-  detail.SetAlignment(HAlign::Left, VAlign::Top);
-  detail.SetShrinkToFit(16);
-  detail.GetObject().Transform().Place({0, 0}, {144, 70}, {450, 70});
+  auto line = [&body](const char* name, float top) {
+    auto& label = kit::Text(body, name, "", kit::kSmall, kit::kMuted, HAlign::Left);
+    label.SetWrap(false);
+    label.SetShrinkToFit(16);
+    label.GetObject().Transform().Place({0, 0}, {144, top}, {450, 36});
+    return &label;
+  };
+  Label* when = line("When", 70);
+  Label* result = line("Result", 106);
   auto& remove = kit::RoundButton(body, "Delete", "✕", 64, kit::kPaper, kit::kRed);
   remove.GetObject().Transform().Place({1, 0.5f}, {-20, 0}, {64, 64});
   remove.GetObject().Transform().SetPivot({1, 0.5f});
@@ -46,7 +51,7 @@ void BuildRow(Object& row) {
     auto* controller = row.GetComponentInParent<HistoryListController>();
     if (list && controller) controller->AskDelete(list->IndexOf(row));
   });
-  row.AddComponent<GameListItem>(&icon, &players, &detail);
+  row.AddComponent<GameListItem>(&icon, &players, when, result);
 }
 
 BackupController& BuildBackupPanel(Object& root) {

@@ -7,6 +7,7 @@
 #include "history_screens/history_list_controller.h"
 #include "platform/ui/button.h"
 #include "platform/ui/chart.h"
+#include "platform/ui/image.h"
 #include "platform/ui/layout_group.h"
 #include "shell/design_kit.h"
 
@@ -109,8 +110,8 @@ void AddTable(Object& column, const std::string& title, const std::vector<Partic
     const char* caption;
     float left, width;
   };
-  const Column columns[] = {{"Nome", 24, 190}, {"J", 214, 56},     {"V", 270, 56},       {"%", 326, 70},
-                            {"Pts/p", 396, 90}, {"Seq.", 486, 60}, {"Última", 546, 130}};
+  const Column columns[] = {{"Nome", 24, 190}, {"J", 214, 56},     {"V", 270, 56},       {"%", 322, 76},
+                            {"Pts/p", 404, 82}, {"Seq.", 486, 60}, {"Última", 546, 130}};
   for (const auto& c : columns) Cell(card, std::string("Head ") + c.caption, c.caption, c.left, c.width, 76, HAlign::Left, kit::kMuted);
   float top = 124;
   for (size_t i = 0; i < shown; ++i) {
@@ -159,6 +160,8 @@ HeadToHeadParts AddHeadToHeadCard(Object& column, Button*& compare) {
   auto& second = kit::Field(card, "Second", "Nome");
   second.GetObject().Transform().Place({0, 0}, {364, 84}, {300, 80});
   second.GetObject().Transform().SetPivot({0, 0});
+  // On the white card the fields' boxes take the paper colour, so they show.
+  for (TextField* field : {&first, &second}) field->GetObject().GetComponent<Image>()->SetColor(kit::kPaper);
   Cell(card, "Versus", "x", 324, 40, 102, HAlign::Center, kit::kMuted);
   auto& button = kit::TextButton(card, "Comparar", "COMPARAR", kit::ButtonStyle::Secondary);
   button.GetObject().Transform().Place({0, 0}, {24, 180}, {240, 72});

@@ -9,6 +9,7 @@
 #include "core/app_config.h"
 #include "core/app_core.h"
 #include "history/history_fixtures.h"
+#include "platform/automation/layout_check.h"
 #include "platform/data/settings.h"
 #include "platform/net/http_client.h"
 #include "platform/scene/engine.h"
@@ -55,6 +56,7 @@ class HistoryScreensTest : public ::testing::Test {
     std::string path = (dir ? std::string(dir) : app.DataDir().string()) + "/" + name + ".png";
     app.driver.Wait(0.3);
     ASSERT_TRUE(app.driver.Screenshot(path).ok) << path;
+    for (const auto& problem : platform::CheckLayout(app.engine())) ADD_FAILURE() << name << ": " << problem;
   }
   platform::VirtualList& List() { return *app.engine().FindByName("Games")->GetComponent<platform::VirtualList>(); }
 
