@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Cold start of tallykeep to its first presented frame, headless and in an X window, beside a
+# Cold start of tallykeep to its first drawn frame, headless and in an X window, beside a
 # bare SDL2 program that opens a window and presents one frame. Needs hyperfine and a display
 # (DISPLAY, as run_all.sh sets it; otherwise an Xvfb of its own).
 #   bench/cold_start.sh [build-dir] [json-out]
@@ -8,7 +8,8 @@ build=${1:-build/release}
 here=$(cd "$(dirname "$0")" && pwd)
 data=$(mktemp -d)
 trap 'rm -rf "$data"; [ -n "${xvfb:-}" ] && kill "$xvfb"' EXIT
-printf 'wait 0.017\nquit\n' > "$data/quit.txt"
+# One frame, rasterised (a headless run draws only when asked), then quit.
+printf 'wait 0.017\ndraw\nquit\n' > "$data/quit.txt"
 
 cc -O2 -o "$data/bare_sdl" "$here/bare_sdl.c" $(pkg-config --cflags --libs sdl2)
 

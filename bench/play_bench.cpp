@@ -1,8 +1,9 @@
-// The real play screen, headless, with its match clock running and nothing touched: one frame
-// of the 12-group screen (the engine's step with the app's components, then a full redraw by
-// the software renderer) beside the redraw alone, the step alone, and the heap allocations
-// of a steady frame of the 4-column and the 12-group screens (every malloc of the process
-// is counted, SDL's and FreeType's included).
+// The real play screen, headless, with its match clock running and nothing touched: a whole
+// frame of the 12-group screen (the engine's step with the app's components, then every
+// pixel drawn by the software renderer) beside one opaque fill of the canvas, the frames as
+// the app draws them (only what changed), the step alone, and the heap allocations of a
+// steady frame of the 4-column and the 12-group screens (every malloc of the process is
+// counted, SDL's and FreeType's included).
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -59,24 +60,40 @@ void* realloc(void* block, size_t size) {
 
 namespace {
 
-// The play screen for `groups` open and settled (its fades over, a few clock ticks, so every
-// cache is warm).
+// The play screen for `groups` open and settled: its fades over and eleven clock ticks, so
+// every cache is warm and every digit is in the glyph atlas.
 struct PlayScreen : HeadlessPlayScreen {
-  explicit PlayScreen(int groups) : HeadlessPlayScreen(BenchGame(groups), 300) {}
+  explicit PlayScreen(int groups) : HeadlessPlayScreen(BenchGame(groups), 660) {}
 };
 
+// A frame drawn whole, as after a screen change: the engine's step, then every pixel.
 void BM_PlayScreen12GroupsFrameAndDraw(benchmark::State& state) {
   PlayScreen screen(12);
-  TimeFrames(state, [&] { screen.FrameAndDraw(); });
+  TimeFrames(state, [&] {
+    screen.renderer->RedrawAll();
+    screen.FrameAndDraw();
+  });
 }
 BENCHMARK(BM_PlayScreen12GroupsFrameAndDraw)->Unit(benchmark::kMillisecond);
 
-// The reference: the same frame drawn with no app logic run.
-void BM_ReferencePlayScreen12GroupsDrawOnly(benchmark::State& state) {
+// The frames as the app draws them with the clock running: only what changed.
+void BM_PlayScreen12GroupsFrameAndChangedDraw(benchmark::State& state) {
   PlayScreen screen(12);
-  TimeFrames(state, [&] { screen.Draw(); });
+  TimeFrames(state, [&] { screen.FrameAndDraw(); });
 }
-BENCHMARK(BM_ReferencePlayScreen12GroupsDrawOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlayScreen12GroupsFrameAndChangedDraw)->Unit(benchmark::kMillisecond);
+
+// The reference: SDL's software renderer filling the whole 720 x 1280 canvas once, opaque,
+// on the same kind of surface: the least a frame that touches every pixel can cost.
+void BM_ReferenceOneOpaqueCanvasFill(benchmark::State& state) {
+  PlayScreen screen(12);
+  TimeFrames(state, [&] {
+    SDL_SetRenderDrawColor(screen.sdl, 0x1E, 0x6B, 0x52, 255);
+    SDL_SetRenderDrawBlendMode(screen.sdl, SDL_BLENDMODE_NONE);
+    SDL_RenderFillRect(screen.sdl, nullptr);
+  });
+}
+BENCHMARK(BM_ReferenceOneOpaqueCanvasFill)->Unit(benchmark::kMillisecond);
 
 void BM_PlayScreen12GroupsStepOnly(benchmark::State& state) {
   PlayScreen screen(12);
@@ -88,17 +105,20 @@ BENCHMARK(BM_PlayScreen12GroupsStepOnly)->Unit(benchmark::kMicrosecond);
 void PlayScreenAllocations(benchmark::State& state) {
   PlayScreen screen(static_cast<int>(state.range(0)));
   long frames = 0, before = gAllocations.load();
-  long framesWithAllocations = 0;
+  long framesWithAllocations = 0, most = 0;
   for (auto _ : state) {
     for (int i = 0; i < 600; ++i) {
       long start = gAllocations.load();
       screen.FrameAndDraw();
       framesWithAllocations += gAllocations.load() != start;
+      most = std::max(most, gAllocations.load() - start);
     }
     frames += 600;
   }
   state.counters["allocs_per_frame"] = double(gAllocations.load() - before) / double(frames);
   state.counters["frames_with_allocs_pct"] = 100.0 * double(framesWithAllocations) / double(frames);
+  // The clock-tick frame: the one a second that changes anything.
+  state.counters["most_allocs_in_a_frame"] = double(most);
 }
 BENCHMARK(PlayScreenAllocations)->Name("BM_PlayScreenSteadyFrameAllocations")->Arg(4)->Arg(12)->Iterations(1)->Unit(benchmark::kMillisecond);
 

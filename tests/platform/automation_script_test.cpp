@@ -42,7 +42,7 @@ TEST(Script, RunsCommandsAgainstTheScreen) {
   app.Register("Counter", CounterScreen);
   app.engine().LoadScreenNow("Counter");
   auto shot = (app.DataDir() / "counter.png").string();
-  auto run = RunText(app, "# a comment\n\ntap Somar\ntap Plus\nwait 0.5\nexpect 2\nwaitfor 2 1\nbackground 90\nscreenshot " +
+  auto run = RunText(app, "# a comment\n\ntap Somar\ntap Plus\nwait 0.5\nexpect 2\nwaitfor 2 1\nbackground 90\ndraw\nscreenshot " +
                               shot + "\ndump\nquit\ntap Nothing\n");
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_TRUE(std::filesystem::exists(shot));

@@ -172,6 +172,11 @@ DriverResult Driver::Screenshot(const std::string& path) {
   return DriverResult::Fail("could not write the screenshot " + path);
 }
 
+DriverResult Driver::Draw() {
+  if (host_.DrawFrame()) return {};
+  return DriverResult::Fail("could not draw the frame");
+}
+
 DriverResult Driver::CheckLayout() {
   auto problems = platform::CheckLayout(host_.GetEngine());
   if (problems.empty()) return {};

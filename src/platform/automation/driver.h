@@ -40,6 +40,8 @@ class Driver {
   DriverResult Background(double seconds);
   DriverResult Expect(const std::string& text);
   DriverResult Screenshot(const std::string& path);
+  // Rasterises the current frame (headless backends draw only when asked).
+  DriverResult Draw();
   // Fails, listing them, when labels leave their rectangles or run over controls.
   DriverResult CheckLayout();
   std::string Dump();

@@ -84,6 +84,8 @@ int RunScript(Host& host, std::istream& script, std::ostream& output, std::ostre
     } else if (command == "screenshot" && !rest.empty()) {
       result = driver.Screenshot(rest);
       if (result.ok && onScreenshot) onScreenshot(rest);
+    } else if (command == "draw" && rest.empty()) {
+      result = driver.Draw();
     } else if (command == "checklayout" && rest.empty()) {
       result = driver.CheckLayout();
     } else if (command == "dump" && rest.empty()) {

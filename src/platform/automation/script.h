@@ -2,7 +2,7 @@
 // Automation scripts: one command per line, run against a Host through the Driver.
 //
 //   tap TEXT | hold TEXT SECONDS | type NAME TEXT | wait SECONDS | waitfor TEXT SECONDS
-//   background SECONDS | expect TEXT | screenshot PATH | checklayout | dump | quit
+//   background SECONDS | expect TEXT | screenshot PATH | draw | checklayout | dump | quit
 //
 // Blank lines and lines starting with '#' are skipped; TEXT may be wrapped in double quotes
 // (to keep blanks at its ends), and so may the NAME of `type` when it has blanks. A failed command prints why to `errors`, with its line number,

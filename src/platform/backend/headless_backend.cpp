@@ -38,13 +38,9 @@ void HeadlessBackend::Frames(int count) {
   for (int i = 0; i < count; ++i) Frame();
 }
 
-bool HeadlessBackend::Screenshot(const std::string& path) {
+bool HeadlessBackend::DrawFrame() {
   if (!offscreen_) {
-    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
-      // Screenshots need SDL's video but never a display.
-      SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
-      SDL_InitSubSystem(SDL_INIT_VIDEO);
-    }
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) SDL_InitSubSystem(SDL_INIT_VIDEO);
     auto off = std::make_unique<Offscreen>();
     off->surface = SDL_CreateRGBSurfaceWithFormat(0, int(kDesignWidth), int(kDesignHeight), 32, SDL_PIXELFORMAT_RGBA32);
     if (off->surface) off->sdl = SDL_CreateSoftwareRenderer(off->surface);
@@ -57,6 +53,11 @@ bool HeadlessBackend::Screenshot(const std::string& path) {
   }
   offscreen_->renderer->Draw(*engine_, offscreen_->surface->w, offscreen_->surface->h);
   SDL_RenderPresent(offscreen_->sdl);
+  return true;
+}
+
+bool HeadlessBackend::Screenshot(const std::string& path) {
+  if (!DrawFrame()) return false;
   if (IMG_SavePNG(offscreen_->surface, path.c_str()) != 0) {
     Log::Error("Couldn't write screenshot " + path + ": " + IMG_GetError());
     return false;

@@ -30,6 +30,7 @@ class HeadlessBackend : public Host {
   void Frames(int count);
   // Renders the current screen and writes it as PNG; false (and an error line) on failure.
   bool Screenshot(const std::string& path) override;
+  bool DrawFrame() override;
 
  private:
   RecordingDevice device_;

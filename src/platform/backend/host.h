@@ -1,5 +1,6 @@
 #pragma once
-// What the automation driver needs of a backend: its engine, one frame, a screenshot.
+// What the automation driver needs of a backend: its engine, one frame, a drawn frame, a
+// screenshot.
 #include <string>
 
 namespace platform {
@@ -15,6 +16,8 @@ class Host {
   // The frame time the host steps by, in seconds.
   virtual float FrameTime() const = 0;
   virtual bool Screenshot(const std::string& path) = 0;
+  // Rasterises the current frame without saving it; a window already does in Frame().
+  virtual bool DrawFrame() { return true; }
   // False once the user closed the window.
   virtual bool Running() const { return true; }
 };

@@ -118,14 +118,20 @@ void DrawList::AddLabel(const Object& object, const Component& component, float 
   }
 }
 
-std::vector<PixelRect> DrawList::ChangedSince(const DrawList& previous, const PixelRect& output) const {
+void DrawList::ChangedSince(const DrawList& previous, const PixelRect& output, std::vector<PixelRect>& regions) const {
   const auto& before = previous.items_;
-  if (before.size() != items_.size()) return {output};
-  std::vector<PixelRect> regions;
+  regions.clear();
+  if (before.size() != items_.size()) {
+    regions.push_back(output);
+    return;
+  }
   for (size_t i = 0; i < items_.size(); ++i) {
     const DrawItem& now = items_[i];
     const DrawItem& was = before[i];
-    if (now.kind != was.kind || now.source != was.source) return {output};
+    if (now.kind != was.kind || now.source != was.source) {
+      regions.assign(1, output);
+      return;
+    }
     if (now == was) continue;
     PixelRect changed = now.bounds.Union(was.bounds);
     // Regions that touch become one; beyond a few, all become one.
@@ -140,10 +146,9 @@ std::vector<PixelRect> DrawList::ChangedSince(const DrawList& previous, const Pi
     if (regions.size() > kMaxRegions) {
       PixelRect all;
       for (const auto& r : regions) all = all.Union(r);
-      regions = {all};
+      regions.assign(1, all);
     }
   }
-  return regions;
 }
 
 bool DrawList::Covered(size_t i, const PixelRect& region) const {

@@ -5,7 +5,7 @@
 // whose region an opaque later item covers is not drawn at all.
 //
 //   list.Collect(engine, scale, offset);
-//   Regions dirty = list.ChangedSince(previous, output);    // empty: nothing to draw
+//   list.ChangedSince(previous, output, dirty);    // empty: nothing to draw
 //   for (size_t i = 0; i < list.Items().size(); ++i) if (!list.Covered(i, region)) draw(i);
 #include <cstdint>
 #include <vector>
@@ -50,9 +50,9 @@ class DrawList {
 
   void Collect(const Engine& engine, float scale, Vec2 offset, Color margins, PixelRect output);
   const std::vector<DrawItem>& Items() const { return items_; }
-  // Regions whose pixels differ from `previous`'s; the whole output when the lists do not
-  // line up item for item (objects came or went).
-  std::vector<PixelRect> ChangedSince(const DrawList& previous, const PixelRect& output) const;
+  // Into `regions`, the regions whose pixels differ from `previous`'s; the whole output when
+  // the lists do not line up item for item (objects came or went).
+  void ChangedSince(const DrawList& previous, const PixelRect& output, std::vector<PixelRect>& regions) const;
   // Whether item `i` shows nowhere in `region`, an opaque later item covering it there.
   bool Covered(size_t i, const PixelRect& region) const;
   void Swap(DrawList& other) { items_.swap(other.items_); }

@@ -84,7 +84,7 @@ bool Renderer::Draw(Engine& engine, int pixelWidth, int pixelHeight) {
   PixelRect output{0, 0, pixelWidth, pixelHeight};
   current_.Collect(engine, scale_, offset_, kBackdrop, output);
   if (full_) regions_.assign(1, output);
-  else regions_ = current_.ChangedSince(previous_, output);
+  else current_.ChangedSince(previous_, output, regions_);
   if (target_) SDL_SetRenderTarget(sdl_, target_);
   const auto& items = current_.Items();
   for (const auto& region : regions_)

@@ -61,14 +61,16 @@ class Measurer {
     return w;
   }
   // Width without the trailing blanks.
-  float VisibleWidth(std::vector<Piece> pieces) const {
-    while (!pieces.empty()) {
-      auto& text = pieces.back().text;
-      while (!text.empty() && text.back() == ' ') text.pop_back();
-      if (!text.empty()) break;
-      pieces.pop_back();
+  float VisibleWidth(const std::vector<Piece>& pieces) const {
+    size_t last = pieces.size();
+    while (last > 0 && pieces[last - 1].text.find_first_not_of(' ') == std::string::npos) --last;
+    float w = 0;
+    for (size_t i = 0; i + 1 < last; ++i) w += Width(pieces[i]);
+    if (last > 0) {
+      std::string_view text = pieces[last - 1].text;
+      w += measure_(text.substr(0, text.find_last_not_of(' ') + 1), size_, pieces[last - 1].bold);
     }
-    return Width(pieces);
+    return w;
   }
   int Size() const { return size_; }
 
@@ -86,18 +88,21 @@ void AppendPieces(std::vector<Piece>& to, const std::vector<Piece>& from) {
 
 std::vector<Line> BreakLines(const std::vector<Word>& words, const Measurer& m, float maxWidth, bool wrap) {
   std::vector<Line> lines(1);
+  float fullWidth = 0;  // of the last line, trailing blanks included
   for (const auto& word : words) {
     if (word.newline) {
       lines.emplace_back();
+      fullWidth = 0;
       continue;
     }
     auto& line = lines.back();
-    if (wrap && !line.pieces.empty()) {
-      std::vector<Piece> candidate = line.pieces;
-      AppendPieces(candidate, word.pieces);
-      if (m.VisibleWidth(candidate) > maxWidth + 0.5f) lines.emplace_back();
+    // Widths add up glyph by glyph, so the line with the word is the line plus the word.
+    if (wrap && !line.pieces.empty() && fullWidth + m.VisibleWidth(word.pieces) > maxWidth + 0.5f) {
+      lines.emplace_back();
+      fullWidth = 0;
     }
     AppendPieces(lines.back().pieces, word.pieces);
+    fullWidth += m.Width(word.pieces);
   }
   for (auto& line : lines) line.width = m.VisibleWidth(line.pieces);
   return lines;
