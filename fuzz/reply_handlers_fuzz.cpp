@@ -4,7 +4,7 @@
 // so nothing one reply left behind carries over to the next.
 #include <cstdlib>
 
-#include "core/analytics_tracker.h"
+#include "core/app_core.h"
 #include "core/app_config.h"
 #include "fuzz_support.h"
 #include "online/authenticate_controller.h"
@@ -39,7 +39,8 @@ struct App {
     V2::AppConfig::Override("AnalyticsCollectUrl", "");
     platform::DataFolder::Set(folder);
     V2::RegisterOnlineScreens(backend.GetEngine().Screens());
-    backend.GetEngine().Screens().Register("Main", [](platform::Object& root) { V2::AddAppCore(root); });
+    backend.GetEngine().Screens().Register("Main", [](platform::Object&) {});
+    V2::StartAppCore(backend.GetEngine());
   }
   void Open(const char* screen) {
     backend.GetEngine().LoadScreenNow(screen);
