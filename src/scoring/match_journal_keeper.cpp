@@ -103,7 +103,16 @@ void MatchJournalKeeper::Failed() {
 
 void MatchJournalKeeper::Update(float dt) {
   if (noticeLeft_ > 0 && (noticeLeft_ -= dt) <= 0) notice_->SetActive(false);
-  if (file_ && match_ && match_->CurrentMatch()) Write(Pending());
+  if (!file_ || !match_ || !match_->CurrentMatch()) return;
+  const std::string lines = Pending();
+  Write(lines);
+  // A backend that keeps the folder elsewhere (the web build) copies it at most once a second.
+  unsynced_ = unsynced_ || !lines.empty();
+  if (unsynced_ && (sinceSync_ += dt) >= kSyncSeconds) {
+    platform::FilesChanged();
+    unsynced_ = false;
+    sinceSync_ = 0;
+  }
 }
 
 void MatchJournalKeeper::OnApplicationPause(bool paused) {

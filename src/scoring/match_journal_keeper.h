@@ -26,6 +26,7 @@ class MatchJournalKeeper : public platform::Component {
   static constexpr const char* kFileName = "GameState.journal";
 
   static constexpr float kNoticeSeconds = 5;
+  static constexpr float kSyncSeconds = 1;
   static constexpr const char* kNotice = "Sem espaço para guardar os pontos: se o app fechar, as mudanças desta partida podem se perder.";
 
   explicit MatchJournalKeeper(platform::Object* notice) : notice_(notice) {}
@@ -53,6 +54,8 @@ class MatchJournalKeeper : public platform::Component {
 
   platform::Object* notice_;
   float noticeLeft_ = 0;
+  bool unsynced_ = false;
+  float sinceSync_ = 0;
   MatchController* match_ = nullptr;
   std::unique_ptr<platform::AppendFile> file_;
   std::vector<int> writtenPoints_;

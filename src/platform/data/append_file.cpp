@@ -4,16 +4,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "platform/data/files.h"
+
 namespace platform {
-namespace {
-std::function<void()>& SyncHook() {
-  static std::function<void()> hook;
-  return hook;
-}
-}  // namespace
-
-void SetDataSyncHook(std::function<void()> hook) { SyncHook() = std::move(hook); }
-
 std::unique_ptr<AppendFile> AppendFile::Open(const std::filesystem::path& file) {
   int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
   if (fd < 0) return nullptr;
@@ -34,7 +27,7 @@ bool AppendFile::Append(std::string_view bytes) {
 
 bool AppendFile::Sync() {
   const bool synced = ::fdatasync(fd_) == 0;
-  if (SyncHook()) SyncHook()();
+  FilesChanged();
   return synced;
 }
 

@@ -12,10 +12,9 @@
 //   survive a kill of the process (not a power cut); it never blocks on the disk's flush.
 //   A short or failed write (disk full) gives false and leaves the file ending at a line the
 //   reader can tell is cut short.
-// - Sync flushes the file to the disk and then runs the data-sync hook, through which a
-//   backend without a real file system (the web build) stores what was written.
+// - Sync flushes the file to the disk and then runs FilesChanged() (files.h), the one hook
+//   through which a backend without a real file system (the web build) stores the folder.
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -37,8 +36,5 @@ class AppendFile {
   std::filesystem::path path_;
   int fd_;
 };
-
-// The one hook run after data files were flushed to the disk; empty by default.
-void SetDataSyncHook(std::function<void()> hook);
 
 }  // namespace platform
