@@ -49,6 +49,8 @@ const platform::SqlMigration kSchema[] = {
 constexpr const char* kStoredColumns =
     "id, client_id, game, record, initial_value, started_at, ended_at, upload_state, attempts";
 
+}  // namespace
+
 std::string NewClientId() {
   static std::random_device device;
   static constexpr char kHex[] = "0123456789abcdef";
@@ -59,6 +61,8 @@ std::string NewClientId() {
   }
   return id;
 }
+
+namespace {
 
 std::string JoinMembers(const std::vector<std::string>& members) {
   std::string text;

@@ -126,6 +126,9 @@ class HistoryStore {
   std::optional<std::string> notice_;
 };
 
+// A new client id: 32 random hex digits in the 8-4-4-4-12 groups of a UUID.
+std::string NewClientId();
+
 // Stores the game just finished in the shared store, now; false (a notice waits) when it could
 // not be stored.
 bool KeepFinishedGame(const Gambling& gambling, int initialValue, bool victoryByLowest, bool signedIn);

@@ -57,40 +57,70 @@ void UploadOutbox::Update(float) {
   if (AccountSession::IsSignedIn() && GameManager::HasInstance()) SendNext();
 }
 
-void UploadOutbox::SendNext() {
-  HistoryStore* store = HistoryStore::Shared();
-  if (!store) return;
-  std::optional<StoredGame> game = store->NextDue(Now());
-  if (!game) return;
-  HttpRequest request = MakeHttpRequest({"POST", kGamblingResource, game->record, true});
-  request.headers.emplace_back(kIdempotencyHeader, game->clientId);
-  const int64_t id = game->id;
-  const int attempts = game->attempts + 1;
-  request_ = HttpClient::Shared().Send(std::move(request),
-                                       [this, id, attempts](HttpResponse reply) { HandleReply(id, attempts, reply); });
+void UploadOutbox::SendUnkept(std::string record) {
+  UploadOutbox* outbox = Instance();
+  if (!outbox) return;
+  outbox->unkept_.push_back({std::move(record), NewClientId()});
+  SendSoon();
 }
 
-void UploadOutbox::HandleReply(int64_t id, int attempts, const HttpResponse& reply) {
-  HistoryStore* store = HistoryStore::Shared();
-  if (!store) return;
+void UploadOutbox::SendNext() {
+  if (HistoryStore* store = HistoryStore::Shared()) {
+    if (std::optional<StoredGame> game = store->NextDue(Now())) {
+      Send(game->record, {game->id, game->clientId, game->attempts + 1});
+      return;
+    }
+  }
+  for (const Unkept& game : unkept_)
+    if (game.nextAttemptAt <= Now()) {
+      Send(game.record, {0, game.clientId, game.attempts + 1});
+      return;
+    }
+}
+
+void UploadOutbox::Send(const std::string& record, Attempt sending) {
+  HttpRequest request = MakeHttpRequest({"POST", kGamblingResource, record, true});
+  request.headers.emplace_back(kIdempotencyHeader, sending.clientId);
+  request_ = HttpClient::Shared().Send(std::move(request),
+                                       [this, sending](HttpResponse reply) { HandleReply(sending, reply); });
+}
+
+void UploadOutbox::HandleReply(const Attempt& sent, const HttpResponse& reply) {
   if (!reply.networkError && IsSuccessStatus(reply.status)) {
     LogReply("Gambling Response: ", reply.body);
-    store->MarkSent(id);
+    if (sent.id == 0) {
+      Drop(sent);
+    } else if (HistoryStore* store = HistoryStore::Shared()) {
+      store->MarkSent(sent.id);
+    }
     nextLook_ = 0;  // the next waiting game goes at once
     return;
   }
-  if (reply.networkError) {
-    Log::Error(reply.error);
-  } else {
-    Log::Error(WithoutUserToken(reply.body));
-  }
+  Log::Error(reply.networkError ? reply.error : WithoutUserToken(reply.body));
+  HistoryStore* store = sent.id == 0 ? nullptr : HistoryStore::Shared();
   if (reply.networkError || IsWorthRetrying(reply.status)) {
-    store->Postpone(id, attempts, Now() + DelayAfter(attempts));
+    Retry(sent, Now() + DelayAfter(sent.attempts));
   } else if (reply.status == 401) {
-    store->UnqueueWaiting();
-  } else {
-    store->MarkRefused(id);
+    if (store) store->UnqueueWaiting();
+    if (sent.id == 0) Retry(sent, Now() + kLongestDelaySeconds);  // after the next sign-in
+  } else if (store) {
+    store->MarkRefused(sent.id);
+  } else if (sent.id == 0) {
+    Drop(sent);
   }
+}
+
+void UploadOutbox::Retry(const Attempt& sent, int64_t at) {
+  if (sent.id != 0) {
+    if (HistoryStore* store = HistoryStore::Shared()) store->Postpone(sent.id, sent.attempts, at);
+    return;
+  }
+  for (Unkept& game : unkept_)
+    if (game.clientId == sent.clientId) game.attempts = sent.attempts, game.nextAttemptAt = at;
+}
+
+void UploadOutbox::Drop(const Attempt& sent) {
+  std::erase_if(unkept_, [&](const Unkept& game) { return game.clientId == sent.clientId; });
 }
 
 void StartUploadOutbox(Engine& engine) {

@@ -15,7 +15,11 @@
 //   to send them); any other refusal marks it refused, kept here and not sent again.
 // - At start and when the app comes back to the foreground every waiting game is due at once;
 //   the queue is looked at every kLookEverySeconds while the app runs.
+// - A game the history could not keep is sent from memory the same way; it is lost only if
+//   the app ends before the service has it.
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "platform/net/http_client.h"
 #include "platform/scene/component.h"
@@ -34,6 +38,9 @@ class UploadOutbox : public platform::Component {
   static UploadOutbox* Instance();
   // Looks at the queue on the next frame.
   static void SendSoon();
+  // A finished game the history could not keep (its database unusable or the disk full): sent
+  // from memory under a client id of its own, with the same retries, while the app runs.
+  static void SendUnkept(std::string record);
   // The wait after `attempts` failed attempts in a row (attempts >= 1).
   static int64_t DelayAfter(int attempts);
   bool Sending() const { return request_.Pending(); }
@@ -44,10 +51,27 @@ class UploadOutbox : public platform::Component {
   const char* TypeName() const override { return "UploadOutbox"; }
 
  private:
+  struct Unkept {
+    std::string record;
+    std::string clientId;
+    int attempts = 0;
+    int64_t nextAttemptAt = 0;
+  };
+  // Of the history's queue, or, with id 0, of the unkept games.
+  struct Attempt {
+    int64_t id = 0;
+    std::string clientId;
+    int attempts = 0;
+  };
+
   void SendNext();
-  void HandleReply(int64_t id, int attempts, const platform::HttpResponse& reply);
+  void Send(const std::string& record, Attempt sending);
+  void HandleReply(const Attempt& sent, const platform::HttpResponse& reply);
+  void Retry(const Attempt& sent, int64_t at);
+  void Drop(const Attempt& sent);
 
   platform::RequestHandle request_;
+  std::vector<Unkept> unkept_;
   double nextLook_ = 0;
 };
 

@@ -150,7 +150,9 @@ void GamblingController::FinishGame() {
   core.LogEventGA(kAnalyticsCategory, "Concluiu", DisplayName());
   if (_decidedByCorrection) _gambling->Matches().pop_back();
   UpdateVictoryController(*_gameData, *_gambling);
-  KeepFinishedGame(*_gambling, core.InitialValue(), _gameData->VictoryByLowest(), AccountSession::IsSignedIn());
+  const bool signedIn = AccountSession::IsSignedIn();
+  if (!KeepFinishedGame(*_gambling, core.InitialValue(), _gameData->VictoryByLowest(), signedIn) && signedIn)
+    UploadOutbox::SendUnkept(_gambling->ToString());
   UploadOutbox::SendSoon();
   core.DeleteState();
   if (_journal) _journal->End();

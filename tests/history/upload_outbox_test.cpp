@@ -13,6 +13,7 @@
 #include "core/app_core.h"
 #include "core/web_service.h"
 #include "history_fixtures.h"
+#include "platform/data/files.h"
 #include "platform/data/settings.h"
 #include "platform/net/http_client.h"
 #include "platform/time/clock.h"
@@ -157,5 +158,18 @@ TEST_F(OutboxAgainstTheService, GamesKeptWhileSignedOutGoOnlyWhenAsked) {
   EXPECT_EQ(store.QueueLocalGames(), 1);
   UploadOutbox::SendSoon();
   ASSERT_TRUE(RunUntil([&] { return store.CountIn(UploadState::Sent) == 1; }));
+  EXPECT_EQ(GamesOnTheService().size(), 1u);
+}
+
+TEST_F(OutboxAgainstTheService, AGameTheHistoryCannotKeepArrivesOnceThroughFailures) {
+  platform::Settings::SetString(kUserTokenKey, token);
+  HistoryStore::CloseShared();
+  std::filesystem::create_directory(platform::DataFolder::File(HistoryStore::kFileName));  // no database there
+  proxy.Script({Fault::ServerError, Fault::ServiceDown, Fault::ServerError});
+  StartUploadOutbox(app.engine());
+  UploadOutbox::SendUnkept(GameOf(Game::Truco, {{"Zé"}, {"Ana"}}, {{12, 3}}).ToString());
+  ASSERT_TRUE(RunUntil([&] { return proxy.Posts() == 4 && !platform::HttpClient::Shared().Busy(); }));
+  RunFrames(20);
+  EXPECT_EQ(proxy.Posts(), 4);
   EXPECT_EQ(GamesOnTheService().size(), 1u);
 }

@@ -6,6 +6,7 @@
 #include "platform/core/log.h"
 #include "platform/data/settings.h"
 #include "platform/net/http_client.h"
+#include "platform/time/clock.h"
 #include "scoring/end_game.h"
 #include "scoring_fixture.h"
 #include "support/local_http_server.h"
@@ -186,6 +187,31 @@ TEST_F(ScoringUploadTest, FinishingWhileSignedOutReportsTheEndAndSendsNothing) {
   ASSERT_EQ(kept.size(), 1u);
   EXPECT_EQ(kept[0].summary, "Ana venceu");
   EXPECT_EQ(kept[0].upload, UploadState::LocalOnly);
+}
+
+}  // namespace
+}  // namespace scoring_test
+
+namespace scoring_test {
+namespace {
+
+TEST_F(ScoringUploadTest, AGameTheHistoryCannotKeepIsStillSent) {
+  HistoryStore::CloseShared();
+  const auto file = platform::DataFolder::File(HistoryStore::kFileName);
+  for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file.string() + suffix);
+  std::filesystem::create_directory(file);  // no database can be made there
+  platform::Settings::SetString("UserToken", "t0k-123");
+  platform::LogCapture log;
+  FinishOneMatchGame();
+  EXPECT_EQ(engine().CurrentScreenName(), "Trophy");
+  for (int i = 0; i < 200 && !log.Contains("Gambling Response: "); ++i) {
+    platform::HttpClient::Shared().Poll(10);
+    app.backend.Frame();
+  }
+  auto received = Uploads();
+  ASSERT_EQ(received.size(), 1u);
+  EXPECT_EQ(received[0].body.rfind("{\"game\":\"truco\"", 0), 0u);
+  EXPECT_EQ(received[0].headers.find("Idempotency-Key")->second.size(), 36u);
 }
 
 }  // namespace
