@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
 # The web service under wrk, each figure beside its reference in the same run:
-# - GET /gambling.json for a user with 1,000 games (2 threads, 64 connections) beside nginx
-#   serving the same reply body as a static file;
-# - POST /gambling.json of a 10-match game (2 threads, 32 connections), then a count of the
-#   games stored against the uploads answered 201.
+# - GET /gambling.json for a user with 10,000 games (2 threads, 64 connections) beside nginx
+#   serving the same reply body as a static file (its workers can read the file; any reply but
+#   200 from nginx fails the bench);
+# - POST /gambling.json of a 10-match game by 200 users over 200 connections on SQLite, then the
+#   stored count against the uploads answered 201;
+# - the same POST through nginx to 3 instances on one PostgreSQL database (scripts/serve-scaled.sh);
+# - sign-in of a known e-mail with a wrong password beside an unknown e-mail (median ms);
+# - with the reliability tests built in BUILD: the 200 clients x 60 s mix of sign-in, upload,
+#   list and fetch, on SQLite and on 3 instances.
 #   bench/service_bench.sh [build-dir] [seconds]
 # Prints one "name value" line per figure for run_all.sh.
 set -euo pipefail
@@ -11,6 +16,8 @@ build=$(cd "${1:-build/release}" && pwd)
 seconds=${2:-10}
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
+# nginx's workers run as nobody: they must be able to reach the body they serve.
+chmod 755 "$work"
 pids=()
 cleanup() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
@@ -28,7 +35,7 @@ for _ in $(seq 100); do grep -q '^listening on ' "$work/service.out" && break; s
 base="http://$(awk '/^listening on / { print $3; exit }' "$work/service.out")"
 
 sign_up() {
-  curl -sf -X POST "$base/create-user.json" --data-urlencode "name=Bench $1" --data-urlencode "email=bench$1@example.com" \
+  curl -sf -X POST "${2:-$base}/create-user.json" --data-urlencode "name=Bench $1" --data-urlencode "email=bench$1@example.com" \
     --data-urlencode "password=segredo123" --data-urlencode "gender=" --data-urlencode "birthday=0000-00-00" |
     jq -r .user_token
 }
@@ -46,22 +53,24 @@ EOF
 
 reader=$(sign_up reader)
 game_json 10 >"$work/game.json"
-# 1,000 uploads over one kept-alive connection.
-for _ in $(seq 1000); do
+# 10,000 uploads over one kept-alive connection.
+for _ in $(seq 10000); do
   printf 'url = "%s/gambling.json"\nrequest = "POST"\nheader = "UserToken: %s"\nheader = "Content-Type: application/x-www-form-urlencoded"\ndata-binary = "@%s"\noutput = "/dev/null"\nnext\n' \
     "$base" "$reader" "$work/game.json"
 done | sed '$d' >"$work/uploads.curl"
 curl -sf -K "$work/uploads.curl"
 curl -sf -H "UserToken: $reader" "$base/gambling.json" >"$work/list.json"
 listed=$(jq '.gamblings | length' "$work/list.json")
-[ "$listed" = 1000 ] || { echo "expected 1000 games, the list holds $listed" >&2; exit 1; }
+[ "$listed" = 10000 ] || { echo "expected 10000 games, the list holds $listed" >&2; exit 1; }
 
 # nginx serving the same body, same content type, no logging.
 mkdir -p "$work/nginx/root" "$work/nginx/tmp"
 cp "$work/list.json" "$work/nginx/root/gambling.json"
+chmod 755 "$work/nginx" "$work/nginx/root"
+chmod 644 "$work/nginx/root/gambling.json"
 nginx_port=$(free_port)
 cat >"$work/nginx/nginx.conf" <<EOF
-worker_processes 1;
+worker_processes auto;
 daemon off;
 pid $work/nginx/nginx.pid;
 error_log $work/nginx/error.log;
@@ -84,6 +93,8 @@ EOF
 nginx -c "$work/nginx/nginx.conf" -p "$work/nginx" &
 pids+=($!)
 for _ in $(seq 50); do curl -sf "http://127.0.0.1:$nginx_port/gambling.json" -o /dev/null && break; sleep 0.1; done
+nginx_status=$(curl -s -o /dev/null -w '%{http_code}' "http://127.0.0.1:$nginx_port/gambling.json")
+[ "$nginx_status" = 200 ] || { echo "nginx answers $nginx_status, not 200: no baseline" >&2; exit 1; }
 
 # wrk's latency table and its rate, as "p99_ms requests_per_s non2xx".
 wrk_figures() {
@@ -98,21 +109,73 @@ wrk_figures() {
 wrk -t2 -c64 -d"${seconds}s" --latency -H "UserToken: $reader" "$base/gambling.json" >"$work/get.txt"
 read -r get_p99 get_rate get_bad < <(wrk_figures <"$work/get.txt")
 wrk -t2 -c64 -d"${seconds}s" --latency "http://127.0.0.1:$nginx_port/gambling.json" >"$work/nginx.txt"
-read -r ref_p99 ref_rate _ < <(wrk_figures <"$work/nginx.txt")
+read -r ref_p99 ref_rate ref_bad < <(wrk_figures <"$work/nginx.txt")
+[ "$ref_bad" = 0 ] || { echo "nginx answered $ref_bad requests with something but 2xx" >&2; exit 1; }
 
-writer=$(sign_up writer)
-cat >"$work/post.lua" <<EOF
-wrk.method = "POST"
-wrk.headers["UserToken"] = "$writer"
-wrk.headers["Content-Type"] = "application/x-www-form-urlencoded"
+# Uploads by 200 users, each request under the next user's token; every upload answered 201 is
+# counted against the games stored.
+post_run() {  # base label
+  local tokens=() k
+  for k in $(seq 200); do tokens+=("$(sign_up "$2$k" "$1")"); done
+  {
+    echo "local tokens = {"
+    printf '"%s",\n' "${tokens[@]}"
+    echo "}"
+    cat <<EOF
 local file = io.open("$work/game.json")
-wrk.body = file:read("*a")
+local body = file:read("*a")
 file:close()
+local n = 0
+request = function()
+  n = n + 1
+  return wrk.format("POST", "/gambling.json",
+    {["UserToken"] = tokens[n % #tokens + 1], ["Content-Type"] = "application/x-www-form-urlencoded"}, body)
+end
 EOF
-wrk -t2 -c32 -d"${seconds}s" --latency -s "$work/post.lua" "$base/gambling.json" >"$work/post.txt"
-read -r post_p99 post_rate post_bad < <(wrk_figures <"$work/post.txt")
-answered=$(awk '/requests in/ { print $1 }' "$work/post.txt")
-stored=$(curl -sf -H "UserToken: $writer" "$base/gambling.json" | jq '.gamblings | length')
+  } >"$work/post-$2.lua"
+  wrk -t4 -c200 -d"${seconds}s" --latency -s "$work/post-$2.lua" "$1/gambling.json" >"$work/post-$2.txt"
+  local stored=0 token
+  for token in "${tokens[@]}"; do
+    stored=$((stored + $(curl -sf -H "UserToken: $token" "$1/gambling.json" | jq '.gamblings | length')))
+  done
+  read -r p99 rate bad < <(wrk_figures <"$work/post-$2.txt")
+  echo "$p99 $rate $bad $(awk '/requests in/ { print $1 }' "$work/post-$2.txt") $stored"
+}
+read -r post_p99 post_rate post_bad answered stored < <(post_run "$base" writer)
+
+# A wrong password for a known e-mail beside an unknown e-mail, each from an address of its own
+# (127.0.0.N) so that no limit steps in: the same work either way.
+sign_in_ms() {  # email address
+  curl -s -o /dev/null -w '%{time_total}' --interface "$2" -X POST "$base/authenticate.json" \
+    --data-urlencode "email=$1" --data-urlencode "password=errada-123"
+}
+known=() unknown=()
+for k in $(seq 20); do
+  sign_up "timing$k" >/dev/null
+  known+=("$(sign_in_ms "bench-timing$k@example.com" "127.0.0.$((10 + k))")")
+  unknown+=("$(sign_in_ms "ninguem$k@example.com" "127.0.0.$((40 + k))")")
+done
+median_ms() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { printf "%.1f", 1000 * v[int((NR + 1) / 2)] }'; }
+
+# 3 instances on one PostgreSQL database behind nginx.
+scaled_port=$(free_port)
+"$here/../scripts/serve-scaled.sh" 3 --data-dir "$work/scaled" --port "$scaled_port" --build "$build" >"$work/scaled.out" 2>&1 &
+pids+=($!)
+for _ in $(seq 300); do grep -q '^listening on ' "$work/scaled.out" && break; sleep 0.1; done
+grep -q '^listening on ' "$work/scaled.out" || { cat "$work/scaled.out" >&2; exit 1; }
+read -r scaled_p99 scaled_rate scaled_bad scaled_answered scaled_stored < <(post_run "http://127.0.0.1:$scaled_port" scaled)
+
+# The mixed load of the reliability tests, when they are built here.
+mix_figure() {  # gtest filter
+  TK_LONG_LOAD=1 "$build/tests/test_reliability" --gtest_filter="$1" 2>&1 |
+    awk '/clients, 60 s:/ { for (i = 1; i <= NF; i++) { if ($i == "p99") p99 = $(i + 1); if ($i == "acknowledged") up = $(i - 1); if ($i == "requests,") req = $(i - 1) } }
+         /OK \]/ { ok = 1 }
+         END { printf "%s %s %s %s\n", req, p99, up, ok ? "0-errors" : "FAILED" }'
+}
+if [ -x "$build/tests/test_reliability" ]; then
+  read -r mix_requests mix_p99 mix_uploads mix_state < <(mix_figure 'ReliabilityServiceLoad.Many*')
+  read -r mix3_requests mix3_p99 mix3_uploads mix3_state < <(mix_figure 'ReliabilityServiceInstances.*')
+fi
 
 echo "get_p99_ms $get_p99"
 echo "get_rps $get_rate"
@@ -125,3 +188,18 @@ echo "post_p99_ms $post_p99"
 echo "post_non2xx $post_bad"
 echo "post_answered $answered"
 echo "post_stored $stored"
+echo "post3_rps $scaled_rate"
+echo "post3_p99_ms $scaled_p99"
+echo "post3_non2xx $scaled_bad"
+echo "post3_answered $scaled_answered"
+echo "post3_stored $scaled_stored"
+echo "sign_in_known_ms $(median_ms "${known[@]}")"
+echo "sign_in_unknown_ms $(median_ms "${unknown[@]}")"
+echo "mix_requests ${mix_requests:-not-built}"
+echo "mix_p99_ms ${mix_p99:-}"
+echo "mix_uploads_per_s ${mix_uploads:-}"
+echo "mix_result ${mix_state:-}"
+echo "mix3_requests ${mix3_requests:-not-built}"
+echo "mix3_p99_ms ${mix3_p99:-}"
+echo "mix3_uploads_per_s ${mix3_uploads:-}"
+echo "mix3_result ${mix3_state:-}"

@@ -91,7 +91,7 @@ std::optional<UserProfile> AccountStore::Profile(std::int64_t user_id) {
 }
 
 void AccountStore::UpdateProfile(std::int64_t user_id, const AccountForm& form) {
-  writes_.Run([&](Database& db) { WriteProfile(db, user_id, form); });
+  writes_.Run([&](Database& db) { WriteProfile(db, user_id, form); }, user_id);
 }
 
 void AccountStore::ReplacePassword(std::int64_t user_id, const AccountForm& form, const std::string& password_hash,
@@ -101,7 +101,7 @@ void AccountStore::ReplacePassword(std::int64_t user_id, const AccountForm& form
     db.Prepare("UPDATE users SET password_hash = $1 WHERE id = $2").Bind(password_hash, user_id).Run();
     db.Prepare("DELETE FROM tokens WHERE user_id = $1").Bind(user_id).Run();
     InsertToken(db, user_id, token, now);
-  });
+  }, user_id);
 }
 
 }  // namespace tk::service

@@ -124,7 +124,7 @@ std::int64_t GameStore::Save(std::int64_t user_id, const GameRecord& record, std
     }
     RaiseGamesVersion(db, user_id);
     return game_id;
-  });
+  }, user_id);
 }
 
 bool GameStore::Replace(std::int64_t user_id, std::int64_t game_id, const GameRecord& record) {
@@ -142,7 +142,7 @@ bool GameStore::Replace(std::int64_t user_id, std::int64_t game_id, const GameRe
     InsertContent(db, game_id, record);
     RaiseGamesVersion(db, user_id);
     return true;
-  });
+  }, user_id);
 }
 
 std::vector<GameSummary> GameStore::List(std::int64_t user_id) {

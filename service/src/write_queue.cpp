@@ -1,5 +1,7 @@
 #include "write_queue.h"
 
+#include <algorithm>
+
 #include <cstdio>
 
 namespace tk::service {
@@ -16,9 +18,10 @@ WriteQueue::~WriteQueue() {
   writer_.join();
 }
 
-void WriteQueue::Submit(std::function<void(Database&)> change) {
+void WriteQueue::Submit(std::function<void(Database&)> change, std::int64_t user) {
   auto job = std::make_shared<Job>();
   job->change = std::move(change);
+  job->user = user;
   std::unique_lock lock(mutex_);
   waiting_.push_back(job);
   wake_.notify_one();
@@ -37,6 +40,7 @@ void WriteQueue::Serve() {
       waiting_.pop_front();
     }
     lock.unlock();
+    std::stable_sort(batch.begin(), batch.end(), [](const auto& a, const auto& b) { return a->user < b->user; });
     RunBatch(batch);
     lock.lock();
     for (auto& job : batch) job->done = true;

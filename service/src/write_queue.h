@@ -8,6 +8,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <exception>
 #include <functional>
@@ -30,14 +31,16 @@ class WriteQueue {
   // Runs `change` on the writer's connection inside a transaction and gives its result once
   // that transaction is committed; rethrows what the change threw. The change may run more than
   // once (after another change of its batch failed), so it must only touch the database.
+  // A batch runs its changes by `user` (the user whose row the change updates), so that writers
+  // of several instances lock users' rows in one order and never wait on each other in a circle.
   template <typename Change>
-  auto Run(Change change) -> std::invoke_result_t<Change&, Database&> {
+  auto Run(Change change, std::int64_t user = 0) -> std::invoke_result_t<Change&, Database&> {
     using Result = std::invoke_result_t<Change&, Database&>;
     if constexpr (std::is_void_v<Result>) {
-      Submit([&](Database& db) { change(db); });
+      Submit([&](Database& db) { change(db); }, user);
     } else {
       Result result{};
-      Submit([&](Database& db) { result = change(db); });
+      Submit([&](Database& db) { result = change(db); }, user);
       return result;
     }
   }
@@ -45,12 +48,13 @@ class WriteQueue {
  private:
   struct Job {
     std::function<void(Database&)> change;
+    std::int64_t user = 0;
     std::exception_ptr error;
     bool done = false;
   };
   static constexpr std::size_t kMaxBatch = 256;
 
-  void Submit(std::function<void(Database&)> change);
+  void Submit(std::function<void(Database&)> change, std::int64_t user);
   void Serve();
   void RunBatch(std::deque<std::shared_ptr<Job>>& batch);
   bool RunTogether(std::deque<std::shared_ptr<Job>>& batch);
