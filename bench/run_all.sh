@@ -54,7 +54,7 @@ hist() { jq -r --arg n "$1" --arg f "$2" '.benchmarks[] | select(.name == $n) | 
 "$build/bench/kept_games_bench" --benchmark_format=json >"$work/kept.json" 2>/dev/null
 kept() { jq -r --arg n "$1" '.benchmarks[] | select(.name == $n) | .real_time' "$work/kept.json"; }
 
-echo "service (3 x 10 s of wrk)..." >&2
+echo "service (4 runs of 10 s of wrk)..." >&2
 "$here/service_bench.sh" "$build" 10 >"$work/service.txt"
 svc() { awk -v k="$1" '$1 == k { print $2 }' "$work/service.txt"; }
 
@@ -79,8 +79,10 @@ cat <<EOF
 | Frames of the 12-group play screen as drawn, clock running (only what changed): median / p99 | — | $(f2 "$(play BM_PlayScreen12GroupsFrameAndChangedDraw p50_ms)") / $(f2 "$(play BM_PlayScreen12GroupsFrameAndChangedDraw p99_ms)") ms | one opaque fill of the canvas $(f2 "$(play BM_ReferenceOneOpaqueCanvasFill p50_ms)") ms | $(ratio "$(play BM_PlayScreen12GroupsFrameAndChangedDraw p50_ms)" "$(play BM_ReferenceOneOpaqueCanvasFill p50_ms)")x |
 | JSON text, 99 matches x 12 groups | <= 100 us | $(f1 "$(model BM_RecordJsonText)") us | nlohmann dump $(f1 "$(model BM_ReferenceNlohmannDumpOfTheSameDocument)") us | $(ratio "$(model BM_RecordJsonText)" "$(model BM_ReferenceNlohmannDumpOfTheSameDocument)")x |
 | Save + load of its state, with the sync | <= 5 ms | $(f2 "$(model BM_SaveAndLoadState)") ms | write + fsync $(f2 "$(model BM_ReferencePlainWriteAndFsync)") ms | $(ratio "$(model BM_SaveAndLoadState)" "$(model BM_ReferencePlainWriteAndFsync)")x |
-| Service GET /gambling.json, 1,000 games, 64 conn.: p99 / rate | <= 10 ms / >= 30 % of nginx | $(svc get_p99_ms) ms / $(svc get_rps) req/s | nginx $(svc nginx_p99_ms) ms / $(svc nginx_rps) req/s | $(svc get_share_of_nginx_pct) % |
-| Service POST /gambling.json, 10 matches, 32 conn. | >= 1,000/s, all stored | $(svc post_rps) uploads/s, p99 $(svc post_p99_ms) ms; $(svc post_answered) answered, $(svc post_non2xx) refused, $(svc post_stored) stored | — | — |
+| Service GET /gambling.json, 10,000 games, 64 conn.: p99 / rate | <= 10 ms / >= 30 % of nginx | $(svc get_p99_ms) ms / $(svc get_rps) req/s | nginx $(svc nginx_p99_ms) ms / $(svc nginx_rps) req/s | $(svc get_share_of_nginx_pct) % |
+| Service POST /gambling.json, 10 matches, 200 users / 200 conn., SQLite | >= 1,000/s, p99 <= 100 ms, all stored | $(svc post_rps) uploads/s, p99 $(svc post_p99_ms) ms; $(svc post_answered) answered, $(svc post_non2xx) refused, $(svc post_stored) stored | — | — |
+| Same, 3 instances on PostgreSQL behind nginx | more than SQLite | $(svc post3_rps) uploads/s, p99 $(svc post3_p99_ms) ms; $(svc post3_answered) answered, $(svc post3_non2xx) refused, $(svc post3_stored) stored | SQLite $(svc post_rps) uploads/s | — |
+| Sign-in, wrong password: known / unknown e-mail (median) | the same | $(svc sign_in_known_ms) / $(svc sign_in_unknown_ms) ms | — | — |
 | History of 1,000 / 10,000 games, paged: first frame with games | <= 100 ms | $(f1 "$(hist BM_HistoryPaged/1000/iterations:3 first_items_ms)") / $(f1 "$(hist BM_HistoryPaged/10000/iterations:3 first_items_ms)") ms | empty list $(f1 "$(hist BM_ReferenceHistoryEmpty/0/iterations:3 first_items_ms)") ms | — |
 | History of 1,000 / 10,000 games, paged: longest frame (scrolled to the end a screen a frame) | <= 16 ms | $(f1 "$(hist BM_HistoryPaged/1000/iterations:3 longest_frame_ms)") / $(f1 "$(hist BM_HistoryPaged/10000/iterations:3 longest_frame_ms)") ms | empty list $(f1 "$(hist BM_ReferenceHistoryEmpty/0/iterations:3 longest_frame_ms)") ms | — |
 | History of 1,000 / 10,000 games from a service that sends them all at once: first frame / longest frame | — | $(f1 "$(hist BM_HistoryWholeListAtOnce/1000/iterations:3 first_items_ms)") / $(f1 "$(hist BM_HistoryWholeListAtOnce/10000/iterations:3 first_items_ms)") ms; $(f1 "$(hist BM_HistoryWholeListAtOnce/1000/iterations:3 longest_frame_ms)") / $(f1 "$(hist BM_HistoryWholeListAtOnce/10000/iterations:3 longest_frame_ms)") ms | — | — |

@@ -32,10 +32,10 @@ struct ServiceContext {
   HistoryReplies history;
   AnalyticsStore analytics;
   SignInThrottle sign_ins;
-  // Half the cores hash passwords at once; the others keep serving. Up to 256 wait their turn,
-  // for at most 3 s (well within a client's patience).
-  PasswordGate password_hashes{std::max(2u, std::thread::hardware_concurrency() / 2), 256,
-                               std::chrono::seconds(3)};
+  // As many hashes at once as there are cores (2 to 16: at most 304 MiB); up to 256 more wait
+  // their turn, for at most 10 s (the app waits 30 s for a reply).
+  PasswordGate password_hashes{std::clamp(std::thread::hardware_concurrency(), 2u, 16u), 256,
+                               std::chrono::seconds(10)};
   // Analytics hits: bursts of 60 per address, 2 a second after that.
   RateLimiter analytics_hits{2, 60};
   // Checked against unknown e-mails, so that they take as long as known ones.
