@@ -1,7 +1,5 @@
 #include "platform/net/http_client.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <deque>
 #include <exception>
@@ -11,6 +9,7 @@
 #include <utility>
 
 #include "platform/core/log.h"
+#include "platform/net/curl_library.h"
 #include "platform/net/http_engine.h"
 
 namespace platform {
@@ -31,8 +30,8 @@ struct Transfer {
   std::optional<HttpResponse> response;
 
   ~Transfer() {
-    if (easy) curl_easy_cleanup(easy);
-    curl_slist_free_all(headers);
+    if (easy) CurlLibrary::Get()->easy_cleanup(easy);
+    if (headers) CurlLibrary::Get()->slist_free_all(headers);
   }
 };
 
@@ -50,31 +49,22 @@ size_t AppendReply(char* data, size_t size, size_t count, void* user) {
 HttpResponse ResponseOf(Transfer& transfer, CURLcode code) {
   if (code == CURLE_OK) {
     HttpResponse response;
-    curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &response.status);
+    CurlLibrary::Get()->easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &response.status);
     response.body = std::move(transfer.reply);
     return response;
   }
   if (transfer.replyTooLarge || code == CURLE_FILESIZE_EXCEEDED) return NetworkError(kReplyTooLarge);
-  return NetworkError(transfer.errorText[0] ? transfer.errorText : curl_easy_strerror(code));
-}
-
-void InitCurlOnce() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+  return NetworkError(transfer.errorText[0] ? transfer.errorText : CurlLibrary::Get()->easy_strerror(code));
 }
 
 }  // namespace
 
 class CurlEngine final : public HttpEngine {
  public:
-  CurlEngine() {
-    InitCurlOnce();
-    multi_ = curl_multi_init();
-  }
-
   ~CurlEngine() override {
     for (auto& [id, transfer] : transfers_) Detach(*transfer);
-    curl_multi_cleanup(multi_);
+    transfers_.clear();
+    if (multi_) curl_->multi_cleanup(multi_);
   }
 
   uint64_t Start(HttpRequest request, HttpClient::Callback onDone) override {
@@ -83,6 +73,8 @@ class CurlEngine final : public HttpEngine {
     transfer->onDone = std::move(onDone);
     if (!IsValidRequest(request)) {
       Fail(*transfer, "invalid request method or header");
+    } else if (!Loaded()) {
+      Fail(*transfer, "no HTTP library");
     } else if (!Configure(*transfer, std::move(request))) {
       Fail(*transfer, "could not start the request");
     }
@@ -102,59 +94,67 @@ class CurlEngine final : public HttpEngine {
   bool Busy() const override { return !transfers_.empty(); }
 
   void Poll(int maxWaitMs) override {
-    int running = 0;
-    curl_multi_perform(multi_, &running);
-    CollectFinished();
-    if (maxWaitMs > 0 && running > 0 && finished_.empty()) {
-      curl_multi_poll(multi_, nullptr, 0, maxWaitMs, nullptr);
-      curl_multi_perform(multi_, &running);
+    if (multi_) {
+      int running = 0;
+      curl_->multi_perform(multi_, &running);
       CollectFinished();
+      if (maxWaitMs > 0 && running > 0 && finished_.empty()) {
+        curl_->multi_poll(multi_, nullptr, 0, maxWaitMs, nullptr);
+        curl_->multi_perform(multi_, &running);
+        CollectFinished();
+      }
     }
     DeliverFinished(finished_, [this](uint64_t id) { return Take(id); });
   }
 
  private:
+  // The library is loaded with the first request.
+  bool Loaded() {
+    if (!multi_ && (curl_ = CurlLibrary::Get())) multi_ = curl_->multi_init();
+    return multi_ != nullptr;
+  }
+
   bool Configure(Transfer& transfer, HttpRequest request) {
-    transfer.easy = curl_easy_init();
+    transfer.easy = curl_->easy_init();
     if (!transfer.easy) return false;
     CURL* easy = transfer.easy;
     transfer.maxReplyBytes = request.maxReplyBytes;
     transfer.requestBody = std::move(request.body);
 
-    curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
-    curl_easy_setopt(easy, CURLOPT_PRIVATE, &transfer);
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer.errorText);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, AppendReply);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, limits.maxRedirects);
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits.connect.count()));
-    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, std::max(1L, static_cast<long>(limits.stall.count())));
-    if (request.withDeadline) curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(limits.deadline.count()));
-    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxReplyBytes));
+    curl_->easy_setopt(easy, CURLOPT_URL, request.url.c_str());
+    curl_->easy_setopt(easy, CURLOPT_PRIVATE, &transfer);
+    curl_->easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer.errorText);
+    curl_->easy_setopt(easy, CURLOPT_WRITEFUNCTION, AppendReply);
+    curl_->easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
+    curl_->easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_->easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_->easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_->easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_->easy_setopt(easy, CURLOPT_MAXREDIRS, limits.maxRedirects);
+    curl_->easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits.connect.count()));
+    curl_->easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_->easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, std::max(1L, static_cast<long>(limits.stall.count())));
+    if (request.withDeadline) curl_->easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(limits.deadline.count()));
+    curl_->easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxReplyBytes));
 
     if (request.method == "GET") {
-      curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+      curl_->easy_setopt(easy, CURLOPT_HTTPGET, 1L);
     } else {
-      if (request.method != "POST") curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.method.c_str());
-      curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(transfer.requestBody.size()));
-      curl_easy_setopt(easy, CURLOPT_POSTFIELDS, transfer.requestBody.data());
+      if (request.method != "POST") curl_->easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+      curl_->easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(transfer.requestBody.size()));
+      curl_->easy_setopt(easy, CURLOPT_POSTFIELDS, transfer.requestBody.data());
     }
 
     // Without this curl pauses large bodies for a "100 Continue" the server may never send.
-    transfer.headers = curl_slist_append(transfer.headers, "Expect:");
+    transfer.headers = curl_->slist_append(transfer.headers, "Expect:");
     for (const auto& [name, value] : request.headers) {
       // "Name;" is curl's way of sending a header with empty text.
       std::string line = value.empty() ? name + ";" : name + ": " + value;
-      transfer.headers = curl_slist_append(transfer.headers, line.c_str());
+      transfer.headers = curl_->slist_append(transfer.headers, line.c_str());
     }
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer.headers);
+    curl_->easy_setopt(easy, CURLOPT_HTTPHEADER, transfer.headers);
 
-    if (curl_multi_add_handle(multi_, easy) != CURLM_OK) return false;
+    if (curl_->multi_add_handle(multi_, easy) != CURLM_OK) return false;
     transfer.inMulti = true;
     return true;
   }
@@ -173,23 +173,24 @@ class CurlEngine final : public HttpEngine {
   }
 
   void Detach(Transfer& transfer) {
-    if (transfer.inMulti) curl_multi_remove_handle(multi_, transfer.easy);
+    if (transfer.inMulti) curl_->multi_remove_handle(multi_, transfer.easy);
     transfer.inMulti = false;
   }
 
   void CollectFinished() {
     int queued = 0;
-    while (CURLMsg* message = curl_multi_info_read(multi_, &queued)) {
+    while (CURLMsg* message = curl_->multi_info_read(multi_, &queued)) {
       if (message->msg != CURLMSG_DONE) continue;
       CURLcode code = message->data.result;
       Transfer* transfer = nullptr;
-      curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
+      curl_->easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
       Detach(*transfer);
       transfer->response = ResponseOf(*transfer, code);
       finished_.push_back(transfer->id);
     }
   }
 
+  const CurlLibrary* curl_ = nullptr;
   CURLM* multi_ = nullptr;
   std::unordered_map<uint64_t, std::unique_ptr<Transfer>> transfers_;
   std::deque<uint64_t> finished_;
