@@ -54,6 +54,7 @@ std::string GamblingOnlineController::PageResource() const {
 Routine GamblingOnlineController::FetchAllGambling() {
   _pageInFlight = true;
   const bool firstPage = !_lastId;
+  auto warned = std::make_shared<bool>(false);
   return RunServiceRequest({"GET", PageResource(), "", true},
                            {// Only a reply with a full page of new games lets the paging go on.
                             .completed =
@@ -62,9 +63,17 @@ Routine GamblingOnlineController::FetchAllGambling() {
                                   EndPaging();
                                 },
                             .succeeded = [this](const std::string& body) { FetchAllGamblingResponse(body); },
-                            .refused = [this, firstPage] {
+                            .refused = [this, firstPage, warned] {
                               if (!firstPage) return;
+                              *warned = true;
                               _alertModal->Show("Atenção", "Você ainda não tem nenhuma partida iniciada.");
+                              _alertModal->SetOnConfirm(LoadMainScene);
+                            },
+                            // A server error was answered by `refused` already; a service that
+                            // could not be reached must not leave an empty screen without a word.
+                            .unreachable = [this, firstPage, warned] {
+                              if (!firstPage || *warned) return;
+                              _alertModal->Show(kServiceUnreachableTitle, kServiceUnreachableText);
                               _alertModal->SetOnConfirm(LoadMainScene);
                             }});
 }

@@ -207,6 +207,26 @@ TEST_F(OnlineProfileTest, ARefusedListWarnsAndLeadsToMain) {
   }
 }
 
+TEST_F(OnlineProfileTest, AServiceThatCannotBeReachedIsToldAndLeadsToMain) {
+  std::string closedAddress;
+  {
+    test_support::LocalHttpServer gone;
+    closedAddress = gone.Url("");
+  }
+  AppConfig::Override("VessoraRequestUrl", closedAddress);
+  test_support::TestApp fresh;
+  RegisterOnlineScreens(fresh.engine().Screens());
+  fresh.Register("Main", [](platform::Object&) {});
+  StartAppCore(fresh.engine());
+  fresh.engine().LoadScreenNow("Profile");
+  ASSERT_TRUE(fresh.driver.WaitFor(kServiceUnreachableText, 5).ok);
+  EXPECT_FALSE(fresh.driver.LabelShows("Você ainda não tem nenhuma partida iniciada."));
+  fresh.driver.Wait(0.2);
+  ASSERT_TRUE(fresh.driver.Tap("OK").ok);
+  fresh.driver.Wait(0.2);
+  EXPECT_EQ(fresh.engine().CurrentScreenName(), "Main");
+}
+
 TEST_F(OnlineProfileTest, AGameOpensItsMatchesAndASecondOpeningShowsOnlyTheSecondGame) {
   Serve("/gambling.json", 200, R"({"gamblings":[
     {"id":"7","game_name":"Truco","created":"2024-05-02 10:00:00"},
