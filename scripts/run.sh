@@ -3,6 +3,9 @@
 # loopback with its data in the user's data folder, and opens the app pointed at it. Ctrl-C or
 # closing the window stops both. Without a display, or with --tour DIR, the app runs headless
 # on its guided tour (fresh data folders of its own) and prints where the screenshots went.
+# The service also serves the web app (scripts/web.sh; TK_WEB=0 skips it) at /app/ and its
+# address is printed with a QR code; TK_LISTEN=HOST:PORT and TK_TLS_CERT/TK_TLS_KEY (HTTPS,
+# which phones need for installing) let a phone on the local network reach it.
 #   scripts/run.sh [--tour DIR]
 set -euo pipefail
 tour=""
@@ -17,6 +20,10 @@ scripts/install-deps.sh
 build=${TK_BUILD_DIR:-build/release}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTK_BUILD_TESTS=OFF -DTK_BUILD_BENCH=OFF >/dev/null
 cmake --build "$build" -j"${TK_JOBS:-$(nproc)}" --target tallykeep tallykeep-service
+web=()
+if [ "${TK_WEB:-1}" != 0 ]; then scripts/web.sh >/dev/null && web=(--web-dir build/web/site); fi
+tls=()
+if [ -n "${TK_TLS_CERT:-}" ]; then tls=(--tls-cert "$TK_TLS_CERT" --tls-key "$TK_TLS_KEY"); fi
 
 # The app uses its own data folder, the same as when started alone; the local service keeps its
 # database beside it.
@@ -38,7 +45,8 @@ fi
 mkdir -p "$service_data"
 log=$service_data/service.log
 
-coproc SERVICE { exec "$build/service/tallykeep-service" --listen 127.0.0.1:0 --data-dir "$service_data" 2>>"$log"; }
+coproc SERVICE { exec "$build/service/tallykeep-service" --listen "${TK_LISTEN:-127.0.0.1:0}" --data-dir "$service_data" \
+  "${web[@]}" "${tls[@]}" 2>>"$log"; }
 service_pid=$SERVICE_PID
 stop() {
   kill "$service_pid" 2>/dev/null || true
@@ -47,8 +55,12 @@ stop() {
 trap stop EXIT
 trap 'exit 130' INT TERM
 read -r -t 20 ready <&"${SERVICE[0]}" || { echo "tallykeep: the service did not start; see $log" >&2; exit 1; }
-base="http://${ready#listening on }"
+base="http${tls:+s}://${ready#listening on }"
 echo "Service at $base (data in $service_data)"
+if [ ${#web[@]} -gt 0 ]; then
+  echo "Web app at $base/app/"
+  qrencode -t ANSIUTF8 "$base/app/" || true
+fi
 
 app=("$build/tallykeep" "${app_data[@]}"
      --set "VessoraRequestUrl=$base"

@@ -1,6 +1,8 @@
 // The web app tested as a phone in headless Chromium against the real service.
 //   node tests/web/run.mjs --service build/test/service/tallykeep-service --site build/web/site
 //                          [--out DIR] [--only NAME]
+import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import {parseArgs} from 'node:util';
 
@@ -12,6 +14,10 @@ const {values: options} = parseArgs({options: {service: {type: 'string'}, site: 
                                                 out: {type: 'string'}, only: {type: 'string'}}});
 const service = await startService(path.resolve(options.service), path.resolve(options.site));
 const app = `${service.origin}/app/`;
+
+async function caches_has(page, name) {
+  return page.evaluate(async (n) => (await caches.keys()).includes(n), name);
+}
 
 function check(condition, what) {
   if (!condition) throw new Error(what);
@@ -156,6 +162,47 @@ const tests = [
     await tap(page, 'Truco');
     await waitFor(page, 'Modo de jogo');
     await page.screenshot({path: path.join(outDir, 'phone-small.png')});
+  }],
+
+  ['a broken new build keeps the old one, a good one is offered', async ({page}) => {
+    const site = fs.mkdtempSync(path.join(os.tmpdir(), 'tk-web-site-'));
+    fs.cpSync(path.resolve(options.site), site, {recursive: true});
+    const own = await startService(path.resolve(options.service), site);
+    try {
+      const url = `${own.origin}/app/`;
+      await openApp(page, url);
+      await page.waitForFunction(() => navigator.serviceWorker.controller, {timeout: 20000});
+      const worker = fs.readFileSync(path.join(site, 'sw.js'), 'utf8');
+      const publish = (build, wasm) => {
+        fs.writeFileSync(path.join(site, 'sw.js'), worker.replace(/const BUILD = '[^']*'/, `const BUILD = '${build}'`));
+        fs.rmSync(path.join(site, 'sw.js.gz'), {force: true});
+        fs.rmSync(path.join(site, 'tallykeep.wasm.gz'), {force: true});
+        fs.writeFileSync(path.join(site, 'tallykeep.wasm'), wasm);
+      };
+      const update = () => page.evaluate(async () => {
+        const registration = await navigator.serviceWorker.getRegistration();
+        await registration.update().catch(() => {});
+        for (let i = 0; i < 100 && registration.installing; ++i) await new Promise((r) => setTimeout(r, 100));
+        return Boolean(registration.waiting);
+      });
+      const original = fs.readFileSync(path.join(path.resolve(options.site), 'tallykeep.wasm'));
+      publish('broken', Buffer.from('not a wasm module'));
+      check(!(await update()), 'a broken build was installed');
+      await openApp(page, url);
+      await waitFor(page, 'Começar', 20);
+      publish('fixed', original);
+      check(await update(), 'the good new build was not installed');
+      await page.waitForFunction(() => document.getElementById('tk-update').style.display === 'flex');
+      check(await page.$eval('#tk-update span', (e) => e.textContent) === 'Nova versão disponível', 'no update prompt');
+      await page.screenshot({path: path.join(outDir, 'phone-update.png')});
+      await Promise.all([page.waitForNavigation(), page.tap('#tk-update button')]);
+      await page.waitForFunction(() => window.tallykeepStarted, {timeout: 30000});
+      const active = await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).active.scriptURL);
+      check(active.endsWith('sw.js') && (await caches_has(page, 'tallykeep-fixed')), 'the new build is not serving');
+    } finally {
+      own.stop();
+      fs.rmSync(site, {recursive: true, force: true});
+    }
   }],
 
   ['installable with no errors', async ({page}) => {

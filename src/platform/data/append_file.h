@@ -4,7 +4,7 @@
 //   platform::WriteFileAtomically(file, header);          // a new journal, whole or not at all
 //   auto journal = platform::AppendFile::Open(file);
 //   if (!journal || !journal->Append("P 0 12\n")) { ... disk full or no folder ... }
-//   journal->Sync();   // on a pause: on the disk, then the data-sync hook
+//   journal->Sync();   // on a pause: on the disk, then FilesChanged() (files.h)
 //
 // Contract:
 // - Open appends to the file, creating it (mode 0600) when missing; null on failure.

@@ -141,7 +141,11 @@ bool SqlStatement::Run() {
   int code;
   while ((code = sqlite3_step(statement_)) == SQLITE_ROW) {
   }
-  if (code == SQLITE_DONE) return true;
+  if (code == SQLITE_DONE) {
+    // A change outside a transaction is on the disk now; a transaction's, at its commit.
+    if (!sqlite3_stmt_readonly(statement_) && sqlite3_get_autocommit(sqlite3_db_handle(statement_))) FilesChanged();
+    return true;
+  }
   owner_->RecordFailure(code, sqlite3_sql(statement_));
   return false;
 }

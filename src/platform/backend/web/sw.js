@@ -10,17 +10,17 @@ const paths = new Set(FILES.map((file) => new URL(file, scope).pathname).concat(
 // install fails and the old build goes on serving.
 self.addEventListener('install', (event) => {
   event.waitUntil((async () => {
-    const responses = await Promise.all(FILES.map(async (file) => {
-      const response = await fetch(new Request(file, {cache: 'reload'}));
+    // One file at a time, each read whole: unread bodies would hold the page's connections.
+    const entries = [];
+    for (const file of FILES) {
+      const response = await fetch(new Request(file, {cache: 'no-store'}));
       if (!response.ok) throw new Error(file + ': ' + response.status);
-      return [file, response];
-    }));
-    for (const [file, response] of responses) {
-      if (file.endsWith('.wasm') && !WebAssembly.validate(await response.clone().arrayBuffer()))
-        throw new Error(file + ' does not compile');
+      const body = await response.arrayBuffer();
+      if (file.endsWith('.wasm') && !WebAssembly.validate(body)) throw new Error(file + ' does not compile');
+      entries.push([file, new Response(body, {status: response.status, headers: response.headers})]);
     }
     const cache = await caches.open(CACHE);
-    await Promise.all(responses.map(([file, response]) => cache.put(file, response)));
+    await Promise.all(entries.map(([file, response]) => cache.put(file, response)));
     // The first install takes over at once; later ones wait for the player (message below).
     if (!self.registration.active) await self.skipWaiting();
   })());
