@@ -40,7 +40,6 @@ void GamblingController::Awake() {
 }
 
 void GamblingController::Start() {
-  GetEngine().GetDevice().SetScreenMaySleep(true);
   GameManager& core = GameManager::Instance();
   _gameData = core.GetCurrentGameData().value();
   _gambling = core.CurrentGambling();

@@ -18,6 +18,7 @@
 #include "scoring/screen_designs.h"
 #include "scoring/victory_controller.h"
 #include "scoring/victory_modal.h"
+#include "shell/awake_screen_keeper.h"
 #include "shell/rules_display.h"
 #include "shell/sounds.h"
 #include "shell/basic_modal.h"
@@ -324,6 +325,7 @@ void BuildPlayScreen(Object& root, int groups) {
   noticeText.GetObject().Transform().Stretch(16);
   journalNotice.GetObject().SetActive(false);
   play.AddComponent<MatchJournalKeeper>(&journalNotice.GetObject());
+  play.AddComponent<AwakeScreenKeeper>();
   auto& controller = play.AddComponent<GamblingController>(&playPanel, &rulesDisplay, &results, &exit, &reopen);
   end.OnClick([&controller] { controller.ShowModal(); });
   sheetButton.OnClick([&sheets] { sheets.OpenSheet(); });

@@ -5,6 +5,7 @@
 
 #include "platform/scene/engine.h"
 #include "platform/scene/object.h"
+#include "shell/sounds.h"
 
 namespace Vessora::Tallykeep::V2 {
 
@@ -21,8 +22,6 @@ std::optional<int> ParsePoints(const std::string& text) {
   if (error != std::errc() || last != text.data() + end) return std::nullopt;
   return value;
 }
-
-void ScoreController::Awake() { _audioSource = &GetEngine().GetDevice(); }
 
 void ScoreController::StartScore(std::shared_ptr<Score> score) {
   _pointsDisplay->SetTextWithoutNotify(std::to_string(score->points));
@@ -63,7 +62,7 @@ void ScoreController::OnButtonRemoveHeld() { Held(Side::Remove); }
 
 void ScoreController::Held(Side side) {
   if (!_hold.Held(side, GetEngine().DeltaTime())) return;
-  _audioSource->Vibrate();
+  sounds::Vibrate();
   _hold.EnterTurbo();
 }
 
@@ -86,14 +85,14 @@ void ScoreController::Update(float) {
 
 void ScoreController::AddPoints() {
   if (_currentScore->points >= _maximumPoints) return;
-  _audioSource->PlaySound(_positiveClick);
+  sounds::Play(_positiveClick);
   ++_currentScore->points;
   ShowPoints();
 }
 
 void ScoreController::RemovePoints() {
   if (_currentScore->points <= _minimumPoints) return;
-  _audioSource->PlaySound(_negativeClick);
+  sounds::Play(_negativeClick);
   --_currentScore->points;
   ShowPoints();
 }

@@ -13,7 +13,6 @@
 
 #include "model/score.h"
 #include "platform/scene/component.h"
-#include "platform/services/device.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text_field.h"
 #include "shell/hold_to_repeat.h"
@@ -48,7 +47,6 @@ class ScoreController : public platform::Component {
   void OnPointsChanged(const std::string& value);
   void OnEndEditPoints(const std::string& value);
 
-  void Awake() override;
   void Update(float dt) override;
   const char* TypeName() const override { return "ScoreController"; }
 
@@ -63,7 +61,6 @@ class ScoreController : public platform::Component {
   platform::TextField* _pointsDisplay;
   std::string _positiveClick;
   std::string _negativeClick;
-  platform::Device* _audioSource = nullptr;
   HoldToRepeat _hold;  // _addWaitTime, _removeWaitTime, _isTurbo
   std::shared_ptr<Score> _currentScore;
   int _minimumPoints = 0;

@@ -63,7 +63,7 @@ void TypeController::RemoveMatch() {
 }
 
 void TypeController::TurboFireMode() {
-  GetEngine().GetDevice().Vibrate();
+  sounds::Vibrate();
   _hold.EnterTurbo();
 }
 

@@ -41,6 +41,9 @@ void BuildAbout(Object& root) {
 
 }  // namespace
 
-void RegisterShellScreens(ScreenRegistry& registry) { registry.Register("About", BuildAbout); }
+void RegisterShellScreens(ScreenRegistry& registry) {
+  registry.Register("About", BuildAbout);
+  registry.Register("Preferences", BuildPreferences);
+}
 
 }  // namespace Vessora::Tallykeep::V2

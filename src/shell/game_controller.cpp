@@ -123,6 +123,8 @@ void GameController::ShowHistory() { GetEngine().LoadScreen("History"); }
 
 void GameController::ShowStatistics() { GetEngine().LoadScreen("Statistics"); }
 
+void GameController::ShowPreferences() { GetEngine().LoadScreen("Preferences"); }
+
 void GameController::SendKeptGames() {
   if (auto* status = GetObject().GetComponent<UploadStatusDisplay>()) status->SendKeptGames();
 }

@@ -81,6 +81,7 @@ class GameController : public platform::Component, public TaskBar {
   void ShowAbout();
   void ShowHistory();
   void ShowStatistics();
+  void ShowPreferences();
   // The sidebar's "Enviar N partidas".
   void SendKeptGames();
   void PlayZelvarin();

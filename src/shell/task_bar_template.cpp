@@ -178,10 +178,11 @@ Object& MakeTaskBar(Object& root) {
   uploadStatus.Transform().SetSizeDelta({0, kEntryHeight});
   uploadStatus.SetActive(false);
   Object& common = entries.AddChild("Common");
-  common.Transform().SetSizeDelta({0, 8 * kEntryHeight});
+  common.Transform().SetSizeDelta({0, 9 * kEntryHeight});
   AddMenuEntries(common,
                  {{"Minhas partidas", &GameController::ShowHistory},
                   {"Estatísticas", &GameController::ShowStatistics},
+                  {"Configurações", &GameController::ShowPreferences},
                   {"Sobre o Tallykeep", &GameController::ShowAbout},
                   {"Jogue com Zelvarin", &GameController::PlayZelvarin},
                   {"Compartilhar App", &GameController::ShareApp},

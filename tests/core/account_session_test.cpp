@@ -5,6 +5,7 @@
 #include "core/account_session.h"
 #include "core/app_config.h"
 #include "core/app_core.h"
+#include "core/preferences.h"
 #include "platform/core/log.h"
 #include "platform/data/settings.h"
 #include "platform/net/http_client.h"
@@ -82,3 +83,20 @@ TEST(AccountSession, SigningOutWhenSignedOutCallsNoService) {
   platform::HttpClient::Shared().Poll(20);
   EXPECT_TRUE(service.Received().empty());
 }
+
+namespace {
+
+TEST(AccountSession, SignOutKeepsThePreferences) {
+  AppConfig::Override("VessoraRequestUrl", "");
+  AppConfig::Override("AnalyticsCollectUrl", "");
+  test_support::TestApp app;
+  EXPECT_TRUE(Preferences::IsOn(Preference::Sounds));
+  ASSERT_TRUE(Preferences::Set(Preference::Sounds, false));
+  ASSERT_TRUE(AccountSession::SignIn("t0k", {.name = "Ana"}));
+  AccountSession::SignOut();
+  EXPECT_FALSE(AccountSession::IsSignedIn());
+  EXPECT_FALSE(Preferences::IsOn(Preference::Sounds));
+  EXPECT_TRUE(Preferences::IsOn(Preference::KeepAwake));
+}
+
+}  // namespace

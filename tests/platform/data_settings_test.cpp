@@ -101,3 +101,15 @@ INSTANTIATE_TEST_SUITE_P(Data, DamagedSettings,
                          testing::Values("", "not json", R"({"UserToken":"abc")", R"(["UserToken"])",
                                          R"({"UserToken":{"nested":1}})", R"({"Ratio":0.5})",
                                          R"({"Flag":true})", std::string("\xff\xfe\0\x01", 4)));
+
+TEST_F(DataSettings, AnotherStoreFileKeepsItsValuesPrivateAndThroughDeleteAll) {
+  constexpr platform::StoredValues other("preferences.json");
+  ASSERT_TRUE(other.SetInt("Sounds", 0));
+  ASSERT_TRUE(Settings::SetString("UserToken", "abc"));
+  ASSERT_TRUE(Settings::DeleteAll());
+  EXPECT_FALSE(Settings::HasKey("UserToken"));
+  EXPECT_EQ(other.GetInt("Sounds", 1), 0);
+  EXPECT_FALSE(Settings::HasKey("Sounds"));
+  EXPECT_EQ(fs::status(folder_ / "preferences.json").permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+}

@@ -97,6 +97,8 @@ TEST_F(Analytics, KeepsOneClientIdPerInstall) {
   const std::regex uuidV4("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}");
   std::string first = AnalyticsClient(http_, "", "t", IdPath()).ClientId();
   EXPECT_TRUE(std::regex_match(first, uuidV4)) << first;
+  EXPECT_EQ(std::filesystem::status(IdPath()).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
   EXPECT_EQ(AnalyticsClient(http_, "", "t", IdPath()).ClientId(), first);
 
   std::ofstream(IdPath()) << "not an id";

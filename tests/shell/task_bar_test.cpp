@@ -23,7 +23,7 @@ class ShellTaskBarTest : public ::testing::Test {
   void SetUp() override {
     AppConfig::Override("VessoraRequestUrl", server.Url());
     RegisterBarScreen(app, underTaps);
-    RegisterEmptyScreens(app, {"Help", "Main", "Authenticate", "SignUp", "User", "Profile", "About"});
+    RegisterEmptyScreens(app, {"Help", "Main", "Authenticate", "SignUp", "User", "Profile", "About", "Preferences"});
   }
 
   void Load() {
@@ -124,6 +124,7 @@ TEST_F(ShellTaskBarTest, MenuEntriesLogTheirEventAndOpenTheirPlace) {
       {"Atualizar Cadastro", true, nullptr, "User", nullptr},
       {"Ver meu Perfil", true, "Ver meu Perfil", "Profile", nullptr},
       {"Sobre o Tallykeep", false, "Sobre o Tallykeep", "About", nullptr},
+      {"Configurações", false, nullptr, "Preferences", nullptr},
       {"Jogue com Zelvarin", false, "Jogue com Zelvarin", nullptr, "ZelvarinUrl"},
       {"App Fernhollow", false, "App Fernhollow", nullptr, "AppFernhollowUrl"},
       {"App Quillmere", false, "App Quillmere", nullptr, "AppQuillmereUrl"},

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "core/app_core.h"
+#include "core/preferences.h"
 #include "platform/core/log.h"
 #include "shell/about_display.h"
 #include "shell/bring_to_front.h"
 #include "shell/rotate.h"
 #include "shell/shell_screens.h"
+#include "shell/sounds.h"
 #include "shell_test_support.h"
 
 using namespace platform;
@@ -95,6 +97,56 @@ TEST(ShellAbout, WithoutATaskBarDoesNothing) {
   app.engine().LoadScreenNow("Bare");
   app.backend.Frames(2);
   EXPECT_FALSE(log.ContainsError(""));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ShellPreferences, EachSwitchShowsAndStoresItsPreferenceAndTheBackButtonLeadsToTheChooser) {
+  test_support::TestApp app;
+  RegisterShellScreens(app.engine().Screens());
+  app.Register("Main", [](Object&) {});
+  StartAppCore(app.engine());
+  ASSERT_TRUE(Preferences::Set(Preference::Vibration, false));
+  app.engine().LoadScreenNow("Preferences");
+  app.backend.Frame();
+  EXPECT_EQ(TaskBarOf(app).Title(), "Configurações");
+  auto stateOf = [&](std::string_view key) {
+    return app.engine().FindByName(std::string(key))->FindChild("Switch")->FindChild("Caption")->GetComponent<Label>()->Text();
+  };
+  for (const PreferenceInfo& info : Preferences::All()) {
+    SCOPED_TRACE(info.key);
+    EXPECT_TRUE(app.driver.LabelShows(std::string(info.caption)));
+    const bool before = Preferences::IsOn(info.preference);
+    EXPECT_EQ(stateOf(info.key), before ? "Ligado" : "Desligado");
+    Object* toggle = app.engine().FindByName(std::string(info.key))->FindChild("Switch");
+    app.driver.PressAt(toggle->WorldRect().Center(), 1);
+    app.backend.Frame();
+    EXPECT_EQ(Preferences::IsOn(info.preference), !before);
+    EXPECT_EQ(stateOf(info.key), before ? "Desligado" : "Ligado");
+  }
+  ASSERT_TRUE(app.driver.Tap("Back").ok);
+  app.backend.Frame();
+  EXPECT_EQ(app.engine().CurrentScreenName(), "Main");
+}
+
+TEST(ShellSounds, SoundsAndVibrationFollowTheirSwitches) {
+  test_support::TestApp app;
+  app.Register("Bare", [](Object&) {});
+  app.engine().LoadScreenNow("Bare");
+  RecordingDevice& device = app.backend.GetDevice();
+  for (bool on : {true, false}) {
+    SCOPED_TRACE(on);
+    ASSERT_TRUE(Preferences::Set(Preference::Sounds, on));
+    ASSERT_TRUE(Preferences::Set(Preference::Vibration, !on));
+    device.sounds.clear();
+    device.vibrations = 0;
+    sounds::Play(sounds::kClick);
+    sounds::Vibrate();
+    EXPECT_EQ(device.sounds.size(), on ? 1u : 0u);
+    EXPECT_EQ(device.vibrations, on ? 0 : 1);
+  }
 }
 
 }  // namespace

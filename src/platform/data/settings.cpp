@@ -13,8 +13,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-std::filesystem::path StoreFile() { return DataFolder::File(Settings::kFileName); }
-
 bool DataFolderIsSet() {
   if (!DataFolder::Path().empty()) return true;
   Log::Error("Stored settings used before the data folder was set");
@@ -38,9 +36,9 @@ std::optional<Json> ParseStore(const std::string& text) {
 
 // nullopt when the file could not be read this time (it stays as it is, and no change may be
 // written over it); a damaged file reads as empty and is set aside.
-std::optional<Json> ReadStore() {
+std::optional<Json> ReadStore(std::string_view fileName) {
   if (!DataFolderIsSet()) return Json::object();
-  const std::filesystem::path file = StoreFile();
+  const std::filesystem::path file = DataFolder::File(fileName);
   if (!FileExists(file)) return Json::object();
   std::optional<std::string> text = ReadFile(file);
   if (!text && !IsTooLargeToRead(file)) {
@@ -55,52 +53,68 @@ std::optional<Json> ReadStore() {
   return Json::object();
 }
 
-Json ReadStoreOrEmpty() { return ReadStore().value_or(Json::object()); }
+Json ReadStoreOrEmpty(std::string_view fileName) { return ReadStore(fileName).value_or(Json::object()); }
 
-bool WriteStore(const Json& store) {
-  return DataFolderIsSet() && WriteFileAtomically(StoreFile(), DumpCompact(store), 0600);
+bool WriteStore(std::string_view fileName, const Json& store) {
+  return DataFolderIsSet() && WriteFileAtomically(DataFolder::File(fileName), DumpCompact(store), 0600);
 }
 
 template <class Change>
-bool ChangeStore(Change change) {
-  std::optional<Json> store = ReadStore();
+bool ChangeStore(std::string_view fileName, Change change) {
+  std::optional<Json> store = ReadStore(fileName);
   if (!store) return false;
   change(*store);
-  return WriteStore(*store);
+  return WriteStore(fileName, *store);
 }
 
 }  // namespace
 
-bool Settings::HasKey(std::string_view key) { return ReadStoreOrEmpty().contains(key); }
+bool StoredValues::HasKey(std::string_view key) const { return ReadStoreOrEmpty(fileName_).contains(key); }
 
-std::string Settings::GetString(std::string_view key, std::string_view defaultValue) {
-  Json store = ReadStoreOrEmpty();
+std::string StoredValues::GetString(std::string_view key, std::string_view defaultValue) const {
+  Json store = ReadStoreOrEmpty(fileName_);
   auto found = store.find(key);
   if (found == store.end() || !found->is_string()) return std::string(defaultValue);
   return found->get<std::string>();
 }
 
-bool Settings::SetString(std::string_view key, std::optional<std::string_view> value) {
-  return ChangeStore([&](Json& store) { store[std::string(key)] = std::string(value.value_or("")); });
+bool StoredValues::SetString(std::string_view key, std::optional<std::string_view> value) const {
+  return ChangeStore(fileName_, [&](Json& store) { store[std::string(key)] = std::string(value.value_or("")); });
 }
 
-int Settings::GetInt(std::string_view key, int defaultValue) {
-  Json store = ReadStoreOrEmpty();
+int StoredValues::GetInt(std::string_view key, int defaultValue) const {
+  Json store = ReadStoreOrEmpty(fileName_);
   auto found = store.find(key);
   if (found == store.end() || !found->is_number_integer()) return defaultValue;
   return found->get<int>();
 }
 
-bool Settings::SetInt(std::string_view key, int value) {
-  return ChangeStore([&](Json& store) { store[std::string(key)] = value; });
+bool StoredValues::SetInt(std::string_view key, int value) const {
+  return ChangeStore(fileName_, [&](Json& store) { store[std::string(key)] = value; });
 }
 
-bool Settings::DeleteKey(std::string_view key) {
-  return ChangeStore([&](Json& store) { store.erase(std::string(key)); });
+bool StoredValues::DeleteKey(std::string_view key) const {
+  return ChangeStore(fileName_, [&](Json& store) { store.erase(std::string(key)); });
 }
 
-bool Settings::DeleteAll() {
-  return DataFolderIsSet() && RemoveFile(StoreFile());
+bool StoredValues::DeleteAll() const {
+  return DataFolderIsSet() && RemoveFile(DataFolder::File(fileName_));
 }
+
+namespace {
+constexpr StoredValues kSettings(Settings::kFileName);
+}  // namespace
+
+bool Settings::HasKey(std::string_view key) { return kSettings.HasKey(key); }
+std::string Settings::GetString(std::string_view key, std::string_view defaultValue) {
+  return kSettings.GetString(key, defaultValue);
+}
+bool Settings::SetString(std::string_view key, std::optional<std::string_view> value) {
+  return kSettings.SetString(key, value);
+}
+int Settings::GetInt(std::string_view key, int defaultValue) { return kSettings.GetInt(key, defaultValue); }
+bool Settings::SetInt(std::string_view key, int value) { return kSettings.SetInt(key, value); }
+bool Settings::DeleteKey(std::string_view key) { return kSettings.DeleteKey(key); }
+bool Settings::DeleteAll() { return kSettings.DeleteAll(); }
 
 }  // namespace platform

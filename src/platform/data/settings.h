@@ -7,7 +7,7 @@
 //   platform::Settings::DeleteAll();                       // sign-out
 //
 // Contract:
-// - The store is the file "settings.json" in the data folder (DataFolder::Set first), a JSON
+// - The store is the file "settings.json" (or a StoredValues file) in the data folder (DataFolder::Set first), a JSON
 //   object of keys to texts or integers, mode 0600 (it holds the user token).
 // - Every call reads the file; every change rewrites it atomically before returning, so a kill
 //   at any moment leaves the store as it was before or after the change. A change returns
@@ -23,6 +23,24 @@
 #include <string_view>
 
 namespace platform {
+
+// One store file of the data folder; Settings is the one named "settings.json". Other files
+// keep values that must outlive Settings::DeleteAll (the user's preferences).
+class StoredValues {
+ public:
+  explicit constexpr StoredValues(std::string_view fileName) : fileName_(fileName) {}
+
+  bool HasKey(std::string_view key) const;
+  std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
+  bool SetString(std::string_view key, std::optional<std::string_view> value) const;
+  int GetInt(std::string_view key, int defaultValue = 0) const;
+  bool SetInt(std::string_view key, int value) const;
+  bool DeleteKey(std::string_view key) const;
+  bool DeleteAll() const;
+
+ private:
+  std::string_view fileName_;
+};
 
 class Settings {
  public:

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "platform/core/log.h"
+#include "platform/data/files.h"
 
 namespace platform {
 namespace {
@@ -37,18 +38,11 @@ std::optional<std::string> ReadClientId(const std::filesystem::path& path) {
   return text;
 }
 
-// Written beside the target and renamed over it, so a crash never leaves half an id.
+// Written atomically and private to the user (0600), so a crash never leaves half an id.
 bool WriteClientId(const std::filesystem::path& path, const std::string& id) {
   std::error_code error;
   if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), error);
-  std::filesystem::path temporary = path;
-  temporary += ".tmp";
-  {
-    std::ofstream file(temporary, std::ios::trunc);
-    if (!(file << id << '\n') || !file.flush()) return false;
-  }
-  std::filesystem::rename(temporary, path, error);
-  return !error;
+  return WriteFileAtomically(path, id + "\n", 0600);
 }
 
 std::string LoadOrCreateClientId(const std::filesystem::path& path) {
