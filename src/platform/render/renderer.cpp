@@ -172,10 +172,30 @@ void Renderer::FillRounded(const Rect& p, float radius, Color color) {
   }
   // Four corners and three bands: a handful of copies whatever the size.
   const SDL_Rect corners[4] = {{x0, y0, r, r}, {x1 - r, y0, r, r}, {x0, y1 - r, r, r}, {x1 - r, y1 - r, r, r}};
+  // Of an opaque corner, the square next to the disc's centre is wholly inside it: filled at
+  // memory speed, only the curved rest blended (a round button's corners are most of it).
+  const int inside = color.a == 255 ? int(std::floor(r / std::sqrt(2.0f))) - 1 : 0;
   for (int quadrant = 0; quadrant < 4; ++quadrant) {
     SDL_Texture* corner = Corner(r, quadrant, color);
     SDL_SetTextureAlphaMod(corner, color.a);
-    SDL_RenderCopy(sdl_, corner, nullptr, &corners[quadrant]);
+    if (inside < 2) {
+      SDL_RenderCopy(sdl_, corner, nullptr, &corners[quadrant]);
+      continue;
+    }
+    bool right = quadrant & 1, bottom = quadrant & 2;
+    const int edge = r - inside;  // the curved band's depth, from the outer sides
+    // In the corner's own coordinates: the inner square, the strip along the outer row, and
+    // the strip along the outer column beside the square.
+    SDL_Rect square{right ? 0 : edge, bottom ? 0 : edge, inside, inside};
+    SDL_Rect rows{0, bottom ? inside : 0, r, edge};
+    SDL_Rect columns{right ? inside : 0, bottom ? 0 : edge, edge, inside};
+    auto at = [&](const SDL_Rect& part) {
+      return SDL_Rect{corners[quadrant].x + part.x, corners[quadrant].y + part.y, part.w, part.h};
+    };
+    SDL_Rect fill = at(square), top = at(rows), side = at(columns);
+    SDL_RenderFillRect(sdl_, &fill);
+    SDL_RenderCopy(sdl_, corner, &rows, &top);
+    SDL_RenderCopy(sdl_, corner, &columns, &side);
   }
   const SDL_Rect bands[3] = {{x0 + r, y0, w - 2 * r, h}, {x0, y0 + r, r, h - 2 * r}, {x1 - r, y0 + r, r, h - 2 * r}};
   for (const auto& band : bands)
