@@ -32,6 +32,8 @@ class PlayerInputFieldDisplay : public platform::Component {
   // column can be told apart.
   std::vector<std::string> NamesOrPlaceholders() const;
 
+  const std::vector<platform::TextField*>& Fields() const { return _playerNames; }
+
   const char* TypeName() const override { return "PlayerInputFieldDisplay"; }
 
  private:

@@ -74,8 +74,50 @@ void TypePlayersController::UpdateSettings(TypePlayers typePlayers, int numberOf
   _playerNames->UpdatePlayerInputFields(typePlayers, numberOfPlayers);
 }
 
+namespace {
+bool Allows(const TypePlayersData& data, TypePlayers grouping) {
+  switch (grouping) {
+    case TypePlayers::Single: return data.Single();
+    case TypePlayers::Doubles: return data.Doubles();
+    case TypePlayers::Trios: return data.Trios();
+  }
+  return false;
+}
+}  // namespace
+
+int TypePlayersController::IndexOf(int numberOfPlayers, TypePlayers grouping) const {
+  for (size_t i = 0; i < _data.size(); ++i)
+    if (_data[i].NumberOfPlayers() == numberOfPlayers && Allows(_data[i], grouping)) return static_cast<int>(i);
+  return -1;
+}
+
+bool TypePlayersController::CanSeat(int numberOfPlayers, TypePlayers grouping) const {
+  return IndexOf(numberOfPlayers, grouping) >= 0;
+}
+
+platform::Toggle& TypePlayersController::ToggleOf(TypePlayers grouping) const {
+  if (grouping == TypePlayers::Trios) return *_triosDisplay;
+  return grouping == TypePlayers::Doubles ? *_doublesDisplay : *_singleDisplay;
+}
+
+bool TypePlayersController::SeatTable(const RememberedTable& table) {
+  const int index = IndexOf(table.numberOfPlayers, table.grouping);
+  if (index < 0) return false;
+  StepTo(index, sounds::kClick);
+  if (_typePlayers != table.grouping) ToggleOf(table.grouping).SetIsOn(true);
+  size_t seat = 0;
+  for (PlayerInputFieldDisplay* entry : _playerNames->Players())
+    for (platform::TextField* field : entry->Fields())
+      field->SetText(seat < table.names.size() ? table.names[seat++] : std::string());
+  return true;
+}
+
 void TypePlayersController::StartGame() {
   sounds::Play(sounds::kNext);
+  RememberedTable table{_numberOfPlayers, _typePlayers, {}};
+  for (const PlayerInputFieldDisplay* entry : _playerNames->Players())
+    for (const std::string& name : entry->Names()) table.names.push_back(name);
+  RememberedPlayers::Remember(table);
   auto& gambling = *GameManager::Instance().CurrentGambling();
   gambling.SetPlayers(_playerNames->GetPlayerNames());
   gambling.SetNumberOfPlayers(_numberOfPlayers);

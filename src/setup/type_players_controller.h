@@ -4,6 +4,7 @@
 // names typed, on the play screen for its number of scoring columns.
 #include <vector>
 
+#include "history/remembered_players.h"
 #include "model/game_data.h"
 #include "platform/scene/component.h"
 #include "platform/ui/label.h"
@@ -36,7 +37,13 @@ class TypePlayersController : public platform::Component {
   void UpdateTypePlayers();
   void UpdateSettings(TypePlayers typePlayers, int numberOfPlayers);
   static void ActivateTypePlayers(platform::Toggle& toggle, bool value);
+  // Starts the game and remembers its table.
   void StartGame();
+  // True when the game seats this many players in this grouping.
+  bool CanSeat(int numberOfPlayers, V2::TypePlayers grouping) const;
+  // Steps to the table's count and grouping and types its names in seat order ("Mesma mesa");
+  // false, changing nothing, when the game cannot seat it.
+  bool SeatTable(const RememberedTable& table);
   static void LoadPlayScene(int numberOfPlayers, TypePlayers typePlayers);
   static void LoadTypeScene();
 
@@ -49,6 +56,8 @@ class TypePlayersController : public platform::Component {
 
  private:
   void StepTo(int index, const char* sound);
+  int IndexOf(int numberOfPlayers, V2::TypePlayers grouping) const;
+  platform::Toggle& ToggleOf(V2::TypePlayers grouping) const;
 
   std::vector<TypePlayersData> _data;
   int _indexData = 0;

@@ -2,6 +2,7 @@
 #include "platform/ui/layout_group.h"
 #include "platform/ui/scroll_view.h"
 #include "setup/player_input_field_controller.h"
+#include "setup/remembered_players_display.h"
 #include "setup/rules_controller.h"
 #include "setup/setup_screens.h"
 #include "setup/type_players_controller.h"
@@ -70,6 +71,8 @@ void BuildTypePlayersScreen(Object& root) {
                           &kit::Choice(chips, "Trios", "Trios", false, &group)};
 
   AddSectionTitle(content, "Nomes", 370);
+  Object& remembered = content.AddChild("Remembered");
+  remembered.Transform().StretchWidth(0, 424, 0, kit::kMargin);
   Object& viewport = content.AddChild("Names");
   viewport.Transform().SetAnchors({0, 0}, {1, 1});
   viewport.Transform().SetPivot({0.5f, 0});
@@ -93,6 +96,7 @@ void BuildTypePlayersScreen(Object& root) {
   toggles.doubles->OnValueChanged([&controller](bool on) { controller.SetDoubles(on); });
   toggles.trios->OnValueChanged([&controller](bool on) { controller.SetTrios(on); });
   start->OnClick([&controller] { controller.StartGame(); });
+  content.AddComponent<RememberedPlayersDisplay>(&remembered, &viewport, &controller, &names);
   auto& rulesController = content.AddComponent<RulesController>(&rules);
   rulesButton->OnClick([&rulesController] { rulesController.ShowRules(); });
 }
