@@ -256,7 +256,11 @@ TEST(ReliabilityServiceInstances, ThreeInstancesOnOneDatabaseEachListEveryAcknow
     threads.emplace_back([&, i] {
       std::vector<httplib::Client> clients;
       for (const auto& instance : instances) clients.push_back(instance->Client());
-      for (auto& client : clients) client.set_keep_alive(true);
+      // As patient as the app and the single-instance load test: 30 s for a reply.
+      for (auto& client : clients) {
+        client.set_keep_alive(true);
+        client.set_read_timeout(30);
+      }
       std::mt19937 random(i);
       LoadClient& user = users[i];
       user.email = "instancias" + std::to_string(i) + "@example.com";
