@@ -28,8 +28,9 @@ void HelpController::StartGame() {
 
 void HelpController::LoadGame() {
   sounds::Play(sounds::kClick);
+  // The saved game stays on disk: the play screen writes it again as it opens, and a kill (or a
+  // play screen that fails to open) before then must not lose it.
   auto& core = GameManager::Instance();
-  core.DeleteState();
   const auto& gambling = *core.CurrentGambling();
   std::string screen = PlayScreenName(gambling.NumberOfPlayers(), gambling.TypePlayers());
   core.LogEventGA("No Jogo", "Voltar ao Jogo", std::nullopt);

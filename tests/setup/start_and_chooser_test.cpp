@@ -28,7 +28,7 @@ TEST(SetupStartScreen, WithoutASavedGameGoesToTheChooser) {
   EXPECT_EQ(s.Device().sounds.front(), "sounds/click.wav");
 }
 
-TEST(SetupStartScreen, ContinuingASavedGameDeletesItAndOpensItsPlayScreen) {
+TEST(SetupStartScreen, ContinuingASavedGameKeepsItAndOpensItsPlayScreen) {
   struct Case {
     int players;
     TypePlayers grouping;
@@ -50,10 +50,9 @@ TEST(SetupStartScreen, ContinuingASavedGameDeletesItAndOpensItsPlayScreen) {
     EXPECT_TRUE(s.app.driver.LabelShows("Você tem um jogo de Pif-Paf em andamento."));
     EXPECT_EQ(s.Core().InitialValue(), 250);
     ASSERT_TRUE(s.app.driver.Tap("Continuar").ok);
-    EXPECT_TRUE(std::filesystem::exists(StateFile()));  // nothing happens before the fade ends
     s.Settle();
     EXPECT_EQ(s.Screen(), c.screen);
-    EXPECT_FALSE(std::filesystem::exists(StateFile()));
+    EXPECT_TRUE(std::filesystem::exists(StateFile()));
     EXPECT_TRUE(log.Contains("category \"No Jogo\", action \"Voltar ao Jogo\""));
     EXPECT_FALSE(log.Contains("action \"Voltar ao Jogo\", label"));
     ASSERT_NE(s.Current(), nullptr);
@@ -71,6 +70,7 @@ TEST(SetupStartScreen, AnUnregisteredPlayScreenIsAnErrorLine) {
   s.app.driver.Tap("Continuar");
   s.Settle();
   EXPECT_TRUE(log.ContainsError("Unknown screen: PlayG2"));
+  EXPECT_TRUE(std::filesystem::exists(StateFile()));
 }
 
 TEST(SetupStartScreen, DecliningGoesToTheChooserAndKeepsTheSavedGame) {
