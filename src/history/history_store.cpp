@@ -109,10 +109,50 @@ FinishedGame FinishedGame::Of(const Gambling& gambling, int initialValue, bool v
   return game;
 }
 
+namespace {
+
+// The row of the game finished last, and whether a correction reopened it.
+struct LastKept {
+  const Gambling* record = nullptr;
+  int64_t id = 0;
+  bool reopened = false;
+};
+
+LastKept& LastKeptGame() {
+  static LastKept last;
+  return last;
+}
+
+}  // namespace
+
 bool KeepFinishedGame(const Gambling& gambling, int initialValue, bool victoryByLowest, bool signedIn) {
   HistoryStore* store = HistoryStore::Shared();
-  const int64_t now = platform::Clock::NowUtc().UnixSeconds();
-  return store && store->Add(FinishedGame::Of(gambling, initialValue, victoryByLowest, now, signedIn));
+  LastKept& last = LastKeptGame();
+  if (!store) return false;
+  const FinishedGame game = FinishedGame::Of(gambling, initialValue, victoryByLowest,
+                                             platform::Clock::NowUtc().UnixSeconds(), signedIn);
+  if (last.reopened && last.record == &gambling && store->Replace(last.id, game)) {
+    last.reopened = false;
+    return true;
+  }
+  std::optional<int64_t> id = store->Add(game);
+  last = {&gambling, id.value_or(0), false};
+  return id.has_value();
+}
+
+void KeptGameCorrected(const Gambling& gambling, int initialValue, bool victoryByLowest, bool stillOver) {
+  HistoryStore* store = HistoryStore::Shared();
+  LastKept& last = LastKeptGame();
+  if (!store || last.record != &gambling || last.id == 0) return;
+  if (!stillOver) {
+    last.reopened = true;
+    return;
+  }
+  std::optional<StoredGame> kept = store->Find(last.id);
+  if (!kept) return;
+  FinishedGame game = FinishedGame::Of(gambling, initialValue, victoryByLowest, kept->endedAt, false);
+  game.upload = kept->upload;
+  store->Replace(last.id, game);
 }
 
 HistoryStore* HistoryStore::Shared() {
@@ -137,6 +177,18 @@ std::unique_ptr<HistoryStore> HistoryStore::Open(const std::filesystem::path& fi
 
 namespace {
 
+bool InsertGroups(SqliteDatabase& db, int64_t id, const FinishedGame& game) {
+  auto group = db.Prepare("INSERT INTO groups(game_id, group_index, members, points, victories, won) VALUES(?,?,?,?,?,?)");
+  for (size_t i = 0; i < game.result.groups.size(); ++i) {
+    const GroupResult& g = game.result.groups[i];
+    group.Reset();
+    group.Bind(1, id).Bind(2, static_cast<int64_t>(i)).Bind(3, JoinMembers(g.members)).Bind(4, g.points);
+    group.Bind(5, g.victories).Bind(6, g.won ? 1 : 0);
+    if (!group.Run()) return false;
+  }
+  return true;
+}
+
 // Writes one game and its groups inside the caller's transaction; 0 on failure.
 int64_t InsertGame(SqliteDatabase& db, FinishedGame& game) {
   if (game.clientId.empty()) game.clientId = NewClientId();
@@ -149,15 +201,7 @@ int64_t InsertGame(SqliteDatabase& db, FinishedGame& game) {
   insert.Bind(11, static_cast<int>(game.upload));
   if (!insert.Run()) return 0;
   const int64_t id = db.LastInsertId();
-  auto group = db.Prepare("INSERT INTO groups(game_id, group_index, members, points, victories, won) VALUES(?,?,?,?,?,?)");
-  for (size_t i = 0; i < game.result.groups.size(); ++i) {
-    const GroupResult& g = game.result.groups[i];
-    group.Reset();
-    group.Bind(1, id).Bind(2, static_cast<int64_t>(i)).Bind(3, JoinMembers(g.members)).Bind(4, g.points);
-    group.Bind(5, g.victories).Bind(6, g.won ? 1 : 0);
-    if (!group.Run()) return 0;
-  }
-  return id;
+  return InsertGroups(db, id, game) ? id : 0;
 }
 
 }  // namespace
@@ -178,6 +222,26 @@ bool HistoryStore::AddAll(std::vector<FinishedGame> games) {
   });
   NoteFailure(failure);
   return failure == SqlFailure::None;
+}
+
+bool HistoryStore::Replace(int64_t id, const FinishedGame& game) {
+  bool found = false;
+  SqlFailure failure = db_->Transaction([&](SqliteDatabase& db) {
+    auto update = db.Prepare(
+        "UPDATE games SET record = ?2, initial_value = ?3, started_at = ?4, ended_at = ?5, played_seconds = ?6,"
+        " matches = ?7, players = ?8, summary = ?9,"
+        " upload_state = CASE WHEN upload_state = 0 AND ?10 = 1 THEN 1 ELSE upload_state END WHERE id = ?1");
+    update.Bind(1, id).Bind(2, game.record).Bind(3, game.initialValue).Bind(4, game.startedAt).Bind(5, game.endedAt);
+    update.Bind(6, game.result.playedSeconds).Bind(7, game.result.matches).Bind(8, game.result.Players());
+    update.Bind(9, game.result.Summary()).Bind(10, static_cast<int>(game.upload));
+    if (!update.Run()) return false;
+    found = db.Changes() == 1;
+    if (!found) return true;
+    if (!db.Prepare("DELETE FROM groups WHERE game_id = ?").Bind(1, id).Run()) return false;
+    return InsertGroups(db, id, game);
+  });
+  NoteFailure(failure);
+  return failure == SqlFailure::None && found;
 }
 
 bool HistoryStore::HasClientId(const std::string& clientId) {

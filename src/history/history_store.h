@@ -95,6 +95,9 @@ class HistoryStore {
   std::optional<int64_t> Add(FinishedGame game);
   // All of them or, after a failure, none.
   bool AddAll(std::vector<FinishedGame> games);
+  // The game's record, times and groups replaced by `game`'s; its client id stays, and so does
+  // its upload state unless `game` asks for a queue it was not in. False when it is gone.
+  bool Replace(int64_t id, const FinishedGame& game);
   bool HasClientId(const std::string& clientId);
   std::vector<GameRow> Page(const std::optional<std::string>& game, int offset, int limit);
   int Count(const std::optional<std::string>& game);
@@ -130,7 +133,11 @@ class HistoryStore {
 std::string NewClientId();
 
 // Stores the game just finished in the shared store, now; false (a notice waits) when it could
-// not be stored.
+// not be stored. A game reopened by a correction (KeptGameCorrected) replaces its own row when
+// the same record is finished again.
 bool KeepFinishedGame(const Gambling& gambling, int initialValue, bool victoryByLowest, bool signedIn);
+// A correction of the game kept last (its record still the same object): still over, its row
+// takes the corrected record now; reopened, the row waits to be replaced when it ends again.
+void KeptGameCorrected(const Gambling& gambling, int initialValue, bool victoryByLowest, bool stillOver);
 
 }  // namespace Vessora::Tallykeep::V2

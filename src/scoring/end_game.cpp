@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/game_manager.h"
+#include "history/history_store.h"
 #include "core/account_session.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/object.h"
@@ -46,6 +47,8 @@ void EndGame::Announce() {
 
 void EndGame::OnMatchCorrected(const MatchCorrection& outcome, BasicModal& notice) {
   GameManager& core = GameManager::Instance();
+  KeptGameCorrected(*core.CurrentGambling(), core.InitialValue(), core.GetCurrentGameData().value().VictoryByLowest(),
+                    outcome.isOver);
   if (!outcome.isOver) {
     const Gambling& gambling = *core.CurrentGambling();
     core.SaveState();

@@ -2,6 +2,7 @@
 
 #include "history/name_key.h"
 #include "history_fixtures.h"
+#include "platform/data/files.h"
 
 using namespace history_test;
 
@@ -86,4 +87,31 @@ TEST_F(StoreTest, SurvivesReopeningAndADamagedFileIsKeptAsideWithANotice) {
   EXPECT_NE(notice->find("danificado"), std::string::npos);
   EXPECT_EQ(data_test::AsideCopiesOf(File()).size(), 1u);
   EXPECT_EQ(data_test::ReadRaw(folder / "GameState.dat"), "game in progress");
+}
+
+TEST_F(StoreTest, ACorrectionOnTheTrophyUpdatesTheKeptGameAndAReopenedGameKeepsItsRow) {
+  ASSERT_TRUE(platform::DataFolder::Set(folder.Path()));
+  Gambling game = GameOf(Game::Truco, {{"Zé"}, {"Ana"}}, {{12, 3}});
+  ASSERT_TRUE(KeepFinishedGame(game, 0, false, true));
+  HistoryStore& shared = *HistoryStore::Shared();
+  const StoredGame first = shared.All().at(0);
+
+  game.Matches()[0]->Scores()[1]->points = 15;  // corrected: Ana won after all
+  KeptGameCorrected(game, 0, false, true);
+  ASSERT_EQ(shared.Count(std::nullopt), 1);
+  EXPECT_EQ(shared.Page(std::nullopt, 0, 1)[0].summary, "Ana venceu");
+  EXPECT_EQ(shared.All()[0].clientId, first.clientId);
+  EXPECT_EQ(shared.All()[0].record, game.ToString());
+
+  KeptGameCorrected(game, 0, false, false);  // reopened, played on and finished again
+  game.Matches().push_back(model_test::MatchOf({12, 0}, "00:01:00"));
+  game.Matches().push_back(model_test::MatchOf({12, 0}, "00:01:00"));
+  ASSERT_TRUE(KeepFinishedGame(game, 0, false, true));
+  ASSERT_EQ(shared.Count(std::nullopt), 1);
+  EXPECT_EQ(shared.Page(std::nullopt, 0, 1)[0].summary, "Zé venceu");
+  EXPECT_EQ(shared.Groups().size(), 2u);
+
+  ASSERT_TRUE(KeepFinishedGame(game, 0, false, true));  // a replay is a game of its own
+  EXPECT_EQ(shared.Count(std::nullopt), 2);
+  HistoryStore::CloseShared();
 }
