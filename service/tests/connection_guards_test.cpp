@@ -13,6 +13,14 @@ namespace {
 
 using ConnectionGuardsTest = ServiceTest;
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitizedBuild = true;
+#elif defined(__has_feature)
+constexpr bool kSanitizedBuild = __has_feature(address_sanitizer);
+#else
+constexpr bool kSanitizedBuild = false;
+#endif
+
 constexpr const char* kFeedRequest = "GET /mobilegames/banners.xml HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n";
 
 TEST_F(ConnectionGuardsTest, ClientsTricklingTheirRequestHeadAreCutAtTheDeadline) {
@@ -145,7 +153,8 @@ TEST_F(ConnectionGuardsTest, ConcurrentPasswordHashesAreBoundedInNumberAndMemory
     if (line.starts_with("VmHWM:")) peak_kb = std::stol(line.substr(6));
   }
   EXPECT_GT(peak_kb, 0);
-  EXPECT_LT(peak_kb, 600 * 1024);
+  // Under AddressSanitizer the service's memory holds its shadow and quarantine as well.
+  if (!kSanitizedBuild) EXPECT_LT(peak_kb, 600 * 1024);
   EXPECT_EQ(api_.CreateUser({.email = "depois@example.com"}).status, 201);
 }
 
