@@ -23,4 +23,12 @@ bool RateLimiter::Allow(const std::string& address) {
   return true;
 }
 
+bool RateLimiter::Exhausted(const std::string& address) {
+  std::lock_guard lock(mutex_);
+  auto found = buckets_.find(address);
+  if (found == buckets_.end()) return false;
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - found->second.updated).count();
+  return found->second.tokens + seconds * per_second_ < 1;
+}
+
 }  // namespace tk::service

@@ -15,6 +15,8 @@ class RateLimiter {
   RateLimiter(double per_second, double burst) : per_second_(per_second), burst_(burst) {}
   // True when `address` may make a request now (and takes one from its bucket).
   bool Allow(const std::string& address);
+  // True when `address` has nothing left in its bucket now; takes nothing.
+  bool Exhausted(const std::string& address);
 
  private:
   struct Bucket {

@@ -15,5 +15,7 @@ void AddGameRoutes(httplib::Server& server, ServiceContext& context);
 void AddFeedRoutes(httplib::Server& server, ServiceContext& context);
 // /collect and /analytics/summary.json
 void AddAnalyticsRoutes(httplib::Server& server, ServiceContext& context);
+// /live.json, /live/{code}/events(.json), /live/{code}.json: live tables that followers watch
+void AddLiveRoutes(httplib::Server& server, ServiceContext& context);
 
 }  // namespace tk::service

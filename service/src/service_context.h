@@ -12,6 +12,7 @@
 #include "connection_pool.h"
 #include "game_store.h"
 #include "history_replies.h"
+#include "live_service.h"
 #include "password_gate.h"
 #include "rate_limiter.h"
 #include "sign_in_throttle.h"
@@ -25,6 +26,7 @@ struct ServiceContext {
         games(reads, writes),
         analytics(reads, writes),
         sign_ins(reads, writes),
+        live(reads, writes),
         data_dir(std::move(data)) {}
 
   AccountStore accounts;
@@ -32,6 +34,7 @@ struct ServiceContext {
   HistoryReplies history;
   AnalyticsStore analytics;
   SignInThrottle sign_ins;
+  LiveService live;
   // As many hashes at once as there are cores (2 to 16: at most 304 MiB); up to 256 more wait
   // their turn, for at most 10 s (the app waits 30 s for a reply).
   PasswordGate password_hashes{std::clamp(std::thread::hardware_concurrency(), 2u, 16u), 256,

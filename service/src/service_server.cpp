@@ -98,6 +98,7 @@ ServiceServer::ServiceServer(ServiceContext& context, const TlsFiles& tls)
   AddGameRoutes(server_, context_);
   AddFeedRoutes(server_, context_);
   AddAnalyticsRoutes(server_, context_);
+  AddLiveRoutes(server_, context_);
 }
 
 void ServiceServer::ServeWebApp(const std::filesystem::path& folder) { AddStaticSite(server_, folder); }
@@ -124,6 +125,8 @@ bool ServiceServer::Run() {
 }
 
 void ServiceServer::Stop() {
+  // Followers' streams would otherwise hold their request threads until they next wake.
+  context_.live.Shutdown();
   // A stop that lands before the library marks itself running is lost, so repeat it.
   while (!finished_) {
     server_.stop();

@@ -33,6 +33,7 @@ class ClockedService {
     Start();
   }
   ServiceApi Api() const { return ServiceApi(service_->Client()); }
+  httplib::Client Client() const { return service_->Client(); }
   const std::filesystem::path& Data() const { return data_.Path(); }
 
  private:

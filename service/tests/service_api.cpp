@@ -47,6 +47,10 @@ Reply ServiceApi::Put(const std::string& path, const httplib::Headers& headers, 
   return Read(client_.Put(path, headers, body, content_type));
 }
 
+Reply ServiceApi::Delete(const std::string& path, const httplib::Headers& headers) {
+  return Read(client_.Delete(path, headers));
+}
+
 Reply ServiceApi::PostForm(const std::string& path, const httplib::Headers& headers, const httplib::Params& form) {
   return Read(client_.Post(path, headers, form));
 }

@@ -49,6 +49,7 @@ class ServiceApi {
              const std::string& content_type);
   Reply Put(const std::string& path, const httplib::Headers& headers, const std::string& body,
             const std::string& content_type);
+  Reply Delete(const std::string& path, const httplib::Headers& headers);
   Reply PostForm(const std::string& path, const httplib::Headers& headers, const httplib::Params& form);
 
  private:
