@@ -126,7 +126,9 @@ TEST_F(ConnectionGuardsTest, AnalyticsHitsAreLimitedPerAddress) {
 }
 
 TEST_F(ConnectionGuardsTest, ConcurrentPasswordHashesAreBoundedInNumberAndMemory) {
-  constexpr int kClients = 400;
+  // Fewer than one address may hold open at once, so every client is answered by the hash
+  // bound alone, yet far more than can hash at once.
+  constexpr int kClients = 300;
   std::vector<std::thread> clients;
   std::atomic<int> created = 0;
   std::atomic<int> busy = 0;
@@ -146,7 +148,7 @@ TEST_F(ConnectionGuardsTest, ConcurrentPasswordHashesAreBoundedInNumberAndMemory
   }
   for (auto& client : clients) client.join();
   EXPECT_EQ(created + busy, kClients);
-  // Each hash takes 19 MiB: unbounded, 400 at once took gigabytes.
+  // Each hash takes 19 MiB: unbounded, 300 at once would take gigabytes.
   std::ifstream status("/proc/" + std::to_string(service_.Pid()) + "/status");
   long peak_kb = 0;
   for (std::string line; std::getline(status, line);) {
