@@ -50,6 +50,11 @@ GameResult GameResult::Of(const Gambling& gambling, bool victoryByLowest) {
       if (winner->player >= 0 && winner->player < static_cast<int>(result.groups.size()))
         ++result.groups[winner->player].victories;
   }
+  if (gambling.decision.ByPoints()) {
+    const std::vector<int> leaders = TotalLeaders(gambling.Totals(), victoryByLowest);
+    if (leaders.size() == 1 && leaders.front() < static_cast<int>(result.groups.size())) result.groups[leaders.front()].won = true;
+    return result;
+  }
   int best = 0;
   for (const auto& group : result.groups) best = std::max(best, group.victories);
   const auto leaders = std::count_if(result.groups.begin(), result.groups.end(),

@@ -5,8 +5,9 @@
 //   GameResult result = GameResult::Of(gambling, data.VictoryByLowest());
 //   result.groups[0].won, result.playedSeconds, result.Summary()   // "Ana venceu"
 //
-// A group wins the game when it alone won the most matches (the trophy's rule); when several
-// share the most, nobody wins and the game is a tie. Points are the sum over the matches.
+// A group wins the game when it alone won the most matches (the trophy's rule), or, in a game
+// decided by points, when it alone has the best total; when several share the best, nobody
+// wins and the game is a tie. Points are the sum over the matches.
 #include <string>
 #include <vector>
 

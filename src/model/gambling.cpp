@@ -129,7 +129,23 @@ VictoryCounts Gambling::FindHighest() const { return CountVictories(&Match::Find
 
 VictoryCounts Gambling::FindLowest() const { return CountVictories(&Match::FindLowestScore); }
 
+PointTotals Gambling::Totals() const {
+  PointTotals totals;
+  for (std::size_t group = 0; group < players.size(); ++group) totals[static_cast<int>(group)] = 0;
+  for (const auto& match : matches)
+    for (const auto& score : match->scores) {
+      auto total = totals.find(score->player);
+      if (total != totals.end()) total->second += score->points;
+    }
+  return totals;
+}
+
+void Gambling::SettleMatchCount() {
+  if (decision.rule == DecisionRule::Target) num_matches = static_cast<int>(matches.size());
+}
+
 bool Gambling::IsGameEnding(bool isVictoryByLowest) const {
+  if (decision.rule == DecisionRule::Target) return IsTargetDecided(Totals(), decision.target, isVictoryByLowest);
   if (Type() != V2::Type::BestOf) return static_cast<int>(matches.size()) == num_matches;
   const int needed = GameUtils::FindTermIndexArithmeticProgression(num_matches);
   const VictoryCounts counts = isVictoryByLowest ? FindLowest() : FindHighest();

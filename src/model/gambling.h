@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "model/game.h"
+#include "model/game_decision.h"
 #include "model/match.h"
 
 namespace Vessora::Tallykeep::V2 {
@@ -43,6 +44,8 @@ struct Gambling {
   int num_players = 0;                      // people, not groups
   std::vector<std::string> players;         // one entry per group, names joined by " e "
   MatchList matches;
+  // Kept in the saved game beside the record, never in its JSON text.
+  GameDecision decision;
 
   V2::Game Game() const;
   void SetGame(V2::Game value);
@@ -63,7 +66,11 @@ struct Gambling {
 
   VictoryCounts FindHighest() const;
   VictoryCounts FindLowest() const;
+  PointTotals Totals() const;
+  // By the decision rule: matches won, all matches played (sum) or a lone leader at the target.
   bool IsGameEnding(bool isVictoryByLowest) const;
+  // A game played to a target is uploaded as a running game of the matches played.
+  void SettleMatchCount();
   // The last match's scores (the same objects, in list order); nullopt without matches.
   std::optional<ScoreList> GetLastMatchScores() const;
   std::string ToString() const;

@@ -1,5 +1,7 @@
 #include "model/game_data.h"
 
+#include <algorithm>
+
 #include "model/game_utils.h"
 #include "platform/core/log.h"
 #include "platform/data/assets.h"
@@ -60,6 +62,12 @@ bool Read(const JsonValue& fields, std::string_view key, Game& out) {
   return game.has_value();
 }
 
+// A field the asset may leave out (keeping `out`); present, it must have its type.
+template <class T>
+bool ReadOptional(const JsonValue& fields, std::string_view key, T& out) {
+  return !fields.Get(key) || Read(fields, key, out);
+}
+
 constexpr TypePlayers kGroupings[] = {TypePlayers::Single, TypePlayers::Doubles, TypePlayers::Trios};
 
 // At least one allowed grouping, and every allowed one forms at least one column.
@@ -105,7 +113,27 @@ std::optional<GameData> GameData::FromJson(const JsonValue& json) {
                   Read(*fields, "_maximumPoints", data._maximumPoints) &&
                   Read(*fields, "_victoryByLowest", data._victoryByLowest);
   if (!complete || data._players.empty() || data._mininumPoints > data._maximumPoints) return std::nullopt;
+  data._targetPoints = data._maximumPoints;
+  const bool optionalComplete = ReadOptional(*fields, "_targetPoints", data._targetPoints) &&
+                                ReadOptional(*fields, "_targetStep", data._targetStep) &&
+                                ReadOptional(*fields, "_quickPoints", data._quickPoints) &&
+                                ReadOptional(*fields, "_numberPad", data._numberPad) &&
+                                ReadOptional(*fields, "_pointsMultiple", data._pointsMultiple);
+  const bool stepsUsable = std::none_of(data._quickPoints.begin(), data._quickPoints.end(), [](int step) { return step == 0; });
+  if (!optionalComplete || !stepsUsable || data._targetStep < 1 || data._targetPoints < 1 || data._pointsMultiple < 1)
+    return std::nullopt;
   return data;
+}
+
+std::vector<int> GameData::TargetValues() const {
+  constexpr int kSteps = 99;
+  std::vector<int> values;
+  for (int k = 1; k <= kSteps; ++k) values.push_back(k * _targetStep);
+  if (std::find(values.begin(), values.end(), _targetPoints) == values.end()) {
+    values.push_back(_targetPoints);
+    std::sort(values.begin(), values.end());
+  }
+  return values;
 }
 
 std::string GameDataAssetName(std::string_view displayName) {

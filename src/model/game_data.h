@@ -8,7 +8,11 @@
 //     "_bestOfValues": [1, 3, 5], "_runningValues": [1, 2, 3],
 //     "_players": [{"_quantity": 2, "_single": true, "_doubles": false, "_trios": false}],
 //     "_hasInitialPoints": false, "_mininumPoints": 0, "_maximumPoints": 12,
-//     "_victoryByLowest": false}}
+//     "_victoryByLowest": false,
+//     "_targetPoints": 12, "_targetStep": 1,                    // optional: a game to N points
+//     "_quickPoints": [3, 6, 9, 12], "_numberPad": false,       // optional: step buttons, a pad
+//     "_pointsMultiple": 1}}                                     // optional: every score's divisor
+
 //
 //   std::optional<GameData> data = LoadGameData(GameUtils::DisplayName(Game::Truco));
 //
@@ -56,6 +60,16 @@ class GameData {
   int MinimumPoints() const { return _mininumPoints; }
   int MaximumPoints() const { return _maximumPoints; }
   bool VictoryByLowest() const { return _victoryByLowest; }
+  // The target a game "to N points" starts at, and the step of its choices (N = step, 2 step,
+  // ... 99 steps). Without them in the asset: the match maximum, by ones.
+  int TargetPoints() const { return _targetPoints; }
+  int TargetStep() const { return _targetStep; }
+  std::vector<int> TargetValues() const;
+  // Step buttons beside minus and plus (negative steps take points away), in asset order.
+  const std::vector<int>& QuickPoints() const { return _quickPoints; }
+  bool HasNumberPad() const { return _numberPad; }
+  // Every score of a match is a multiple of it; 1 when the game allows any score.
+  int PointsMultiple() const { return _pointsMultiple; }
   bool IsBestOfAvailable() const { return !_bestOfValues.empty(); }
   bool IsRunningAvailable() const { return !_runningValues.empty(); }
 
@@ -70,6 +84,11 @@ class GameData {
   int _mininumPoints = 0;
   int _maximumPoints = 0;
   bool _victoryByLowest = false;
+  int _targetPoints = 0;
+  int _targetStep = 1;
+  std::vector<int> _quickPoints;
+  bool _numberPad = false;
+  int _pointsMultiple = 1;
 };
 
 // Asset name of a game's settings: "games/<display name>.json".

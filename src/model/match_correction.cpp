@@ -17,6 +17,7 @@ Gambling ConfirmedPart(const Gambling& gambling, std::size_t confirmed) {
 // than the game needed.
 bool IsOverAfter(const Gambling& gambling, std::size_t confirmed, bool isVictoryByLowest) {
   const Gambling decided = ConfirmedPart(gambling, confirmed);
+  if (decided.decision.rule == DecisionRule::Target) return decided.IsGameEnding(isVictoryByLowest);
   if (decided.Type() != Type::BestOf) return static_cast<int>(decided.matches.size()) >= decided.num_matches;
   const int needed = GameUtils::FindTermIndexArithmeticProgression(decided.num_matches);
   const VictoryCounts counts = isVictoryByLowest ? decided.FindLowest() : decided.FindHighest();

@@ -9,6 +9,7 @@
 #include "platform/scene/engine.h"
 #include "platform/scene/object.h"
 #include "scoring/names_text.h"
+#include "scoring/points_text.h"
 #include "shell/play_screen_name.h"
 
 namespace Vessora::Tallykeep::V2 {
@@ -28,12 +29,14 @@ void EndGame::Start() { Announce(); }
 void EndGame::Announce() {
   GameManager& core = GameManager::Instance();
   const Gambling& gambling = *core.CurrentGambling();
-  const VictoryCounts table = core.GetCurrentGameData().value().VictoryByLowest() ? gambling.FindLowest()
-                                                                                   : gambling.FindHighest();
+  const bool byLowest = core.GetCurrentGameData().value().VictoryByLowest();
+  const VictoryCounts table = byLowest ? gambling.FindLowest() : gambling.FindHighest();
   const int best = GetBestPoints(table);
   std::vector<int> winners;
   for (const auto& [group, count] : table)
     if (count >= best) winners.push_back(group);
+  const PointTotals totals = gambling.Totals();
+  if (gambling.decision.ByPoints()) winners = TotalLeaders(totals, byLowest);
   if (winners.size() >= 2) {
     namesDisplay->GetObject().SetActive(false);
     pointsDisplay->SetText("Empate!");
@@ -41,7 +44,11 @@ void EndGame::Announce() {
     namesDisplay->GetObject().SetActive(true);
     const bool single = gambling.TypePlayers() == TypePlayers::Single;
     namesDisplay->SetText(JoinNames(gambling.Players().at(winners.front())) + (single ? "\nganhou!" : "\nganharam!"));
-    pointsDisplay->SetText(std::to_string(best) + (best == 1 ? " vitória" : " vitórias"));
+    if (gambling.decision.ByPoints()) {
+      pointsDisplay->SetText(PointsText(totals.at(winners.front())));
+    } else {
+      pointsDisplay->SetText(std::to_string(best) + (best == 1 ? " vitória" : " vitórias"));
+    }
   }
 }
 

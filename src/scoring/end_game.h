@@ -1,6 +1,7 @@
 #pragma once
 // The "Trophy" screen's logic: announces the group that won the most matches of the current
-// record (or "Empate!"), and offers a new game, a replay of the same set-up, or sharing.
+// record, or the best total in a game decided by points (or "Empate!"), and offers a new game,
+// a replay of the same set-up, or sharing.
 #include <map>
 
 #include "model/match_correction.h"

@@ -18,6 +18,8 @@ constexpr const char* kAnalyticsCategory = "No Jogo";
 
 std::string MatchTitle(const Gambling& gambling, const std::string& title) {
   if (gambling.Type() == Type::BestOf) return title;
+  if (gambling.decision.rule == DecisionRule::Target)
+    return title + ": " + std::to_string(gambling.Matches().size()) + " · até " + std::to_string(gambling.decision.target);
   return title + ": " + std::to_string(gambling.Matches().size()) + " de " + std::to_string(gambling.NumberOfMatches());
 }
 
@@ -148,6 +150,7 @@ void GamblingController::FinishGame() {
   GameManager& core = GameManager::Instance();
   core.LogEventGA(kAnalyticsCategory, "Concluiu", DisplayName());
   if (_decidedByCorrection) _gambling->Matches().pop_back();
+  _gambling->SettleMatchCount();
   UpdateVictoryController(*_gameData, *_gambling);
   const bool signedIn = AccountSession::IsSignedIn();
   if (!KeepFinishedGame(*_gambling, core.InitialValue(), _gameData->VictoryByLowest(), signedIn) && signedIn)

@@ -76,7 +76,8 @@ class GamblingController : public platform::Component {
   TaskBar* _taskBar = nullptr;
 };
 
-// "{0}: {1} de {2}" for a running game (match in progress counted), the title alone otherwise.
+// "{0}: {1} de {2}" for a running game (match in progress counted), "Truco: 2 · até 12" for a
+// game to a target, the title alone otherwise.
 std::string MatchTitle(const Gambling& gambling, const std::string& title);
 
 }  // namespace Vessora::Tallykeep::V2

@@ -11,6 +11,7 @@
 #include "scoring/match_controller.h"
 #include "scoring/match_journal_keeper.h"
 #include "scoring/player_controller.h"
+#include "scoring/running_totals.h"
 #include "scoring/score_controller.h"
 #include "scoring/score_info_display.h"
 #include "scoring/score_sheet_controller.h"
@@ -43,6 +44,7 @@ constexpr float kSide = 16, kGap = 12;
 struct GroupSlot {
   Object* names;
   Object* victories;
+  Object* total;
   Object* plus;
   Object* points;
   Object* minus;
@@ -123,9 +125,20 @@ TextField& BuildPointsField(Object& box, float fontSize) {
 
 namespace {
 
-// Builds one group's counter into `slot` and returns its victory counter.
-VictoryDisplay& BuildGroup(Object& group, int index, const GroupSlot& slot, float pointsSize, HAlign namesAlign) {
+struct GroupDisplays {
+  VictoryDisplay* victories;
+  RunningTotals::Slot total;
+};
+
+// Builds one group's counter into `slot` and returns its victory counter and total.
+GroupDisplays BuildGroup(Object& group, int index, const GroupSlot& slot, float pointsSize, HAlign namesAlign) {
   std::string n = std::to_string(index);
+  slot.total->SetName("Total" + n);
+  auto& total = kit::Text(*slot.total, "Text", "", kit::kBody, kit::kFeltDark, namesAlign);
+  total.SetBold(true);
+  total.SetWrap(false);
+  total.SetShrinkToFit(14);
+  total.GetObject().Transform().Stretch();
   slot.names->SetName("Names" + n);
   BuildNamePlate(*slot.names, namesAlign);
   slot.victories->SetName("Victories" + n);
@@ -134,7 +147,7 @@ VictoryDisplay& BuildGroup(Object& group, int index, const GroupSlot& slot, floa
   TextField& field = BuildPointsField(*slot.points, pointsSize);
   auto& counter = group.AddComponent<ScoreController>(&field, sounds::kPositive, sounds::kNegative);
   counter.Connect(*slot.plus->GetComponent<Button>(), *slot.minus->GetComponent<Button>());
-  return victories;
+  return {&victories, {slot.victories, &total}};
 }
 
 Object& RoundStep(Object& parent, const std::string& name, const char* symbol, float diameter, Color color) {
@@ -142,8 +155,8 @@ Object& RoundStep(Object& parent, const std::string& name, const char* symbol, f
 }
 
 // Columns side by side: names and victories at the top, then plus, points and minus.
-std::vector<VictoryDisplay*> BuildColumns(Object& match, int columns) {
-  std::vector<VictoryDisplay*> displays;
+std::vector<GroupDisplays> BuildColumns(Object& match, int columns) {
+  std::vector<GroupDisplays> displays;
   const float width = (kDesignWidth - 2 * kSide - (columns - 1) * kGap) / columns;
   const float diameter = std::min(width - 24, 180.0f);
   const float pointsHeight = 150;
@@ -157,6 +170,8 @@ std::vector<VictoryDisplay*> BuildColumns(Object& match, int columns) {
     names.Transform().StretchWidth(0, 20, 150, 10);
     Object& victories = column.AddChild("Victories");
     victories.Transform().Place({0.5f, 0}, {0, 184}, {std::min(width - 16, 180.0f), 52});
+    Object& total = column.AddChild("Total");
+    total.Transform().Place({0.5f, 0}, {0, 184}, {width - 16, 52});
     Object& plus = RoundStep(column, "Plus" + std::to_string(i), "+", diameter, kit::kFelt);
     plus.Transform().Place({0.5f, 0}, {0, stackTop}, {diameter, diameter});
     Object& points = column.AddChild("Points");
@@ -164,14 +179,14 @@ std::vector<VictoryDisplay*> BuildColumns(Object& match, int columns) {
     Object& minus = RoundStep(column, "Minus" + std::to_string(i), "−", diameter, kit::kRed);
     minus.Transform().Place({0.5f, 0}, {0, stackTop + diameter + pointsHeight + 56}, {diameter, diameter});
     float pointsSize = columns <= 2 ? kit::kDisplay : 72;
-    displays.push_back(&BuildGroup(column, i, {&names, &victories, &plus, &points, &minus}, pointsSize, HAlign::Center));
+    displays.push_back(BuildGroup(column, i, {&names, &victories, &total, &plus, &points, &minus}, pointsSize, HAlign::Center));
   }
   return displays;
 }
 
 // One row per group in a scroll: names and victories on the left, minus, points, plus.
-std::vector<VictoryDisplay*> BuildRows(Object& match) {
-  std::vector<VictoryDisplay*> displays;
+std::vector<GroupDisplays> BuildRows(Object& match) {
+  std::vector<GroupDisplays> displays;
   Object& viewport = match.AddChild("Board");
   viewport.Transform().Stretch();
   viewport.AddComponent<ScrollView>();
@@ -189,13 +204,15 @@ std::vector<VictoryDisplay*> BuildRows(Object& match) {
     names.Transform().Place({0, 0}, {20, 10}, {kTextWidth, 88});
     Object& victories = row.AddChild("Victories");
     victories.Transform().Place({0, 0}, {20, 98}, {kTextWidth, 44});
+    Object& total = row.AddChild("Total");
+    total.Transform().Place({0, 0}, {20, 98}, {kTextWidth, 44});
     Object& minus = RoundStep(row, "Minus" + std::to_string(i), "−", kDiameter, kit::kRed);
     minus.Transform().Place({1, 0.5f}, {-(16 + kDiameter + 12 + 160 + 12), 0}, {kDiameter, kDiameter});
     Object& points = row.AddChild("Points");
     points.Transform().Place({1, 0.5f}, {-(16 + kDiameter + 12), 0}, {160, 112});
     Object& plus = RoundStep(row, "Plus" + std::to_string(i), "+", kDiameter, kit::kFelt);
     plus.Transform().Place({1, 0.5f}, {-16, 0}, {kDiameter, kDiameter});
-    displays.push_back(&BuildGroup(row, i, {&names, &victories, &plus, &points, &minus}, 64, HAlign::Left));
+    displays.push_back(BuildGroup(row, i, {&names, &victories, &total, &plus, &points, &minus}, 64, HAlign::Left));
   }
   return displays;
 }
@@ -302,7 +319,13 @@ void BuildPlayScreen(Object& root, int groups) {
   match.Transform().StretchWidth(0, kBoardTop, kBoardHeight);
   match.AddComponent<MatchController>(clock);
   match.AddComponent<PlayerController>();
-  std::vector<VictoryDisplay*> displays = groups <= 4 ? BuildColumns(match, groups) : BuildRows(match);
+  std::vector<GroupDisplays> groupDisplays = groups <= 4 ? BuildColumns(match, groups) : BuildRows(match);
+  std::vector<VictoryDisplay*> displays;
+  std::vector<RunningTotals::Slot> totals;
+  for (const GroupDisplays& group : groupDisplays) {
+    displays.push_back(group.victories);
+    totals.push_back(group.total);
+  }
 
   auto& sheetButton = kit::TextButton(play, "Placar", "Placar", kit::ButtonStyle::Secondary);
   sheetButton.GetObject().Transform().Place({0, 0}, {kSide, kClockTop + 5}, {196, 80});
@@ -312,6 +335,7 @@ void BuildPlayScreen(Object& root, int groups) {
   end.GetObject().Transform().Place({1, 0}, {-kSide, kEndButtonTop}, {kDesignWidth - 3 * kSide - 200, kit::kButtonHeight});
 
   play.AddComponent<VictoryController>(std::move(displays));
+  play.AddComponent<RunningTotals>(std::move(totals));
 
   RulesDisplay& rulesDisplay = MakeRulesPanel(root);
   MakeTaskBar(root);

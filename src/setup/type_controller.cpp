@@ -1,5 +1,6 @@
 #include "setup/type_controller.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/game_manager.h"
@@ -22,8 +23,15 @@ std::vector<int> TypeController::InitValues() const {
 }
 
 void TypeController::Start() {
+  GameManager& core = GameManager::Instance();
+  _gambling = core.CurrentGambling();
+  // The target's choices are the game's: they start at its usual target.
+  if (_rule == DecisionRule::Target) {
+    const GameData data = core.GetCurrentGameData().value();
+    _values = data.TargetValues();
+    _index = static_cast<int>(std::find(_values.begin(), _values.end(), data.TargetPoints()) - _values.begin());
+  }
   ShowNumber();
-  _gambling = GameManager::Instance().CurrentGambling();
   SetControlsLive(_toggle->IsOn());
   if (_toggle->IsOn()) WriteSelection();
 }
@@ -40,8 +48,20 @@ void TypeController::SetControlsLive(bool live) {
 
 void TypeController::WriteSelection() {
   if (!_gambling) return;
-  _gambling->SetNumberOfMatches(_values[_index]);
   _gambling->SetType(_type);
+  _gambling->decision = {_rule, 0};
+  WriteValue();
+}
+
+// A game to a target has no number of matches until it ends.
+void TypeController::WriteValue() {
+  if (!_gambling) return;
+  if (_rule == DecisionRule::Target) {
+    _gambling->decision.target = _values[_index];
+    _gambling->SetNumberOfMatches(0);
+  } else {
+    _gambling->SetNumberOfMatches(_values[_index]);
+  }
 }
 
 void TypeController::ShowNumber() { _numberOfMatchesDisplay->SetText(std::to_string(_values[_index])); }
@@ -50,7 +70,7 @@ void TypeController::AddMatch() {
   if (_index + 1 >= static_cast<int>(_values.size())) return;
   sounds::Play(sounds::kPositive);
   ++_index;
-  if (_gambling) _gambling->SetNumberOfMatches(_values[_index]);
+  WriteValue();
   ShowNumber();
 }
 
@@ -58,7 +78,7 @@ void TypeController::RemoveMatch() {
   if (_index == 0) return;
   sounds::Play(sounds::kNegative);
   --_index;
-  if (_gambling) _gambling->SetNumberOfMatches(_values[_index]);
+  WriteValue();
   ShowNumber();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// One game-type panel of the game-mode screen: its toggle selects the type, and its minus and
-// plus buttons step the number of matches through the values allowed for the type (1..99 for
-// Running, odd 3..99 for BestOf). What is selected is written into the current game record.
+// One panel of the game-mode screen: its toggle selects how the game is decided, and its minus
+// and plus buttons step the number of matches through the values allowed for the type (1..99
+// for Running and a sum of points, odd 3..99 for BestOf) or, for a game to a target, the
+// target through the game's choices. What is selected is written into the current game record.
 //
 // Hold to repeat: a tap steps once, on release; a press held longer than 1.0 s vibrates once
 // and then steps every frame until release, and that release adds no step.
@@ -21,8 +22,9 @@ class TypeController : public platform::Component {
  public:
   static constexpr int kMaximumMatches = 99;
 
-  TypeController(Type type, platform::PanelGroup* canvasGroup, platform::Label* numberOfMatchesDisplay)
-      : _type(type), _canvasGroup(canvasGroup), _numberOfMatchesDisplay(numberOfMatchesDisplay) {}
+  TypeController(Type type, platform::PanelGroup* canvasGroup, platform::Label* numberOfMatchesDisplay,
+                 DecisionRule rule = DecisionRule::Victories)
+      : _type(type), _rule(rule), _canvasGroup(canvasGroup), _numberOfMatchesDisplay(numberOfMatchesDisplay) {}
 
   void SelectType(bool value);
   void OnButtonAddDown();
@@ -37,6 +39,7 @@ class TypeController : public platform::Component {
   void TurboFireMode();
 
   int NumberOfMatches() const { return _values[_index]; }
+  DecisionRule Rule() const { return _rule; }
 
   void Awake() override;
   void Start() override;
@@ -47,9 +50,11 @@ class TypeController : public platform::Component {
   void SetControlsLive(bool live);
   void WriteSelection();
   void ShowNumber();
+  void WriteValue();
   using Side = HoldToRepeat::Side;
 
   Type _type;
+  DecisionRule _rule;
   platform::Toggle* _toggle = nullptr;
   platform::PanelGroup* _canvasGroup;
   platform::Label* _numberOfMatchesDisplay;

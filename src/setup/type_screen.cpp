@@ -13,12 +13,32 @@ using namespace platform;
 
 namespace {
 
-constexpr float kPanelHeight = 250;
+constexpr float kPanelHeight = 188, kPanelGap = 10, kFirstPanelTop = 222;
 
 struct PanelText {
   const char* name;
   const char* title;
   const char* hint;
+  const char* unit;
+};
+
+struct PanelChoice {
+  Type type;
+  DecisionRule rule;
+  PanelText text;
+};
+
+// Victories decide the first two; the sum or the first total to reach a target, the others.
+// A game decided by points is a running game to everyone outside this phone.
+const PanelChoice kPanels[] = {
+    {Type::Running, DecisionRule::Victories,
+     {"Running", "Pontos corridos", "Vence quem ganhar mais partidas", "nº de partidas"}},
+    {Type::BestOf, DecisionRule::Victories,
+     {"BestOf", "Melhor de", "Vence quem ganhar a maioria das partidas", "nº de partidas"}},
+    {Type::Running, DecisionRule::Sum,
+     {"Sum", "Soma dos pontos", "Vence o melhor total das partidas", "nº de partidas"}},
+    {Type::Running, DecisionRule::Target,
+     {"Target", "Até N pontos", "Termina quando um total chega à meta", "pontos"}},
 };
 
 void BindHold(Button& button, TypeController& controller, void (TypeController::*down)(),
@@ -28,41 +48,42 @@ void BindHold(Button& button, TypeController& controller, void (TypeController::
   button.OnRelease([&controller, up] { (controller.*up)(); });
 }
 
-void AddTypePanel(Object& content, ToggleGroup& group, Type type, const PanelText& text, float top, bool on) {
+void AddTypePanel(Object& content, ToggleGroup& group, const PanelChoice& choice, float top, bool on) {
+  const PanelText& text = choice.text;
   Object& panel = content.AddChild(text.name);
   panel.Transform().StretchWidth(0, top, kPanelHeight, kit::kMargin);
   panel.AddComponent<Image>(kit::kCard).SetCornerRadius(kit::kRadius);
   Object& mark = panel.AddChild("Selected");
   mark.Transform().SetAnchors({0, 0}, {0, 1});
   mark.Transform().SetPivot({0, 0.5f});
-  mark.Transform().SetSizeDelta({14, -40});
+  mark.Transform().SetSizeDelta({14, -32});
   mark.Transform().SetAnchoredPosition({0, 0});
   mark.AddComponent<Image>(kit::kGold).SetCornerRadius(7);
 
   auto& title = kit::Text(panel, "Title", text.title, kit::kHeading, kit::kFeltDark, HAlign::Left);
   title.SetBold(true);
-  title.GetObject().Transform().StretchWidth(0, 24, 50, kit::kMargin);
+  title.GetObject().Transform().StretchWidth(0, 12, 46, kit::kMargin);
   auto& hint = kit::Text(panel, "Hint", text.hint, kit::kSmall, kit::kMuted, HAlign::Left);
   hint.SetShrinkToFit(16);
-  hint.GetObject().Transform().StretchWidth(0, 76, 36, kit::kMargin);
+  hint.GetObject().Transform().StretchWidth(0, 58, 32, kit::kMargin);
 
   Object& controls = panel.AddChild("Controls");
-  controls.Transform().StretchWidth(0, 124, 110, kit::kMargin);
+  controls.Transform().StretchWidth(0, 94, 86, kit::kMargin);
   auto& controlsGroup = controls.AddComponent<PanelGroup>(1, on, on);
-  auto& minus = kit::RoundButton(controls, std::string(text.name) + "Minus", "−", 96);
-  minus.GetObject().Transform().Place({0, 0.5f}, {0, 0}, {96, 96});
-  auto& plus = kit::RoundButton(controls, std::string(text.name) + "Plus", "+", 96);
-  plus.GetObject().Transform().Place({1, 0.5f}, {0, 0}, {96, 96});
-  auto& count = kit::Text(controls, "Count", "", kit::kTitle * 1.3f, kit::kFeltDark);
+  auto& minus = kit::RoundButton(controls, std::string(text.name) + "Minus", "−", 84);
+  minus.GetObject().Transform().Place({0, 0.5f}, {0, 0}, {84, 84});
+  auto& plus = kit::RoundButton(controls, std::string(text.name) + "Plus", "+", 84);
+  plus.GetObject().Transform().Place({1, 0.5f}, {0, 0}, {84, 84});
+  auto& count = kit::Text(controls, "Count", "", kit::kTitle, kit::kFeltDark);
   count.SetBold(true);
-  count.GetObject().Transform().Place({0.5f, 0}, {0, 0}, {240, 70});
-  auto& unit = kit::Text(controls, "Unit", "nº de partidas", kit::kSmall, kit::kMuted);
-  unit.GetObject().Transform().Place({0.5f, 1}, {0, 0}, {240, 36});
+  count.GetObject().Transform().Place({0.5f, 0}, {0, 0}, {260, 54});
+  auto& unit = kit::Text(controls, "Unit", text.unit, kit::kSmall, kit::kMuted);
+  unit.GetObject().Transform().Place({0.5f, 1}, {0, 0}, {260, 32});
 
   auto& toggle = panel.AddComponent<Toggle>(on);
   toggle.SetCheckmark(&mark);
   toggle.SetGroup(&group);
-  auto& controller = panel.AddComponent<TypeController>(type, &controlsGroup, &count);
+  auto& controller = panel.AddComponent<TypeController>(choice.type, &controlsGroup, &count, choice.rule);
   toggle.OnValueChanged([&controller](bool value) { controller.SelectType(value); });
   BindHold(plus, controller, &TypeController::OnButtonAddDown, &TypeController::OnButtonAddHeld,
            &TypeController::OnButtonAddUp);
@@ -76,19 +97,20 @@ void BuildTypeScreen(Object& root) {
   Object& content = BeginScreen(root);
   kit::FadeGroup(content, true);
   Object& icon = content.AddChild("GameIcon");
-  icon.Transform().Place({0.5f, 0}, {0, 20}, {256, 256});
+  icon.Transform().Place({0.5f, 0}, {0, 12}, {140, 140});
   auto& iconImage = icon.AddComponent<Image>(kit::kCard);
   iconImage.SetPreserveAspect(true);
   auto& gameTitle = kit::Text(content, "GameTitle", "", kit::kTitle, kit::kFeltDark);
   gameTitle.SetBold(true);
   gameTitle.SetShrinkToFit(24);
-  gameTitle.GetObject().Transform().StretchWidth(0, 290, 64, kit::kMargin);
+  gameTitle.GetObject().Transform().StretchWidth(0, 154, 60, kit::kMargin);
 
   auto& group = content.AddComponent<ToggleGroup>();
-  AddTypePanel(content, group, Type::Running,
-               {"Running", "Pontos corridos", "Soma dos pontos em um número fixo de partidas"}, 380, true);
-  AddTypePanel(content, group, Type::BestOf,
-               {"BestOf", "Melhor de", "Vence quem ganhar a maioria das partidas"}, 650, false);
+  float top = kFirstPanelTop;
+  for (const PanelChoice& choice : kPanels) {
+    AddTypePanel(content, group, choice, top, &choice == &kPanels[0]);
+    top += kPanelHeight + kPanelGap;
+  }
 
   auto [rulesButton, next] = kit::BottomButtons(content, {"Rules", "Regras"}, {"Next", "Próximo"});
 

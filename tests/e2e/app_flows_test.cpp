@@ -32,7 +32,8 @@ tap Fechar
 std::string SetUpPairs(const std::string& game, const std::string& typeCaption, int plusTaps,
                        const std::string& names = "Ana,Bia,Caio,Duda") {
   std::string script = "tap " + game + "\nwaitfor Modo de jogo 5\ntap " + typeCaption + "\n";
-  for (int i = 0; i < plusTaps; ++i) script += "tap " + std::string(typeCaption == "Melhor de" ? "BestOfPlus" : "RunningPlus") + "\n";
+  const std::string panel = typeCaption == "Melhor de" ? "BestOf" : typeCaption == "Pontos corridos" ? "Running" : typeCaption;
+  for (int i = 0; i < plusTaps; ++i) script += "tap " + panel + "Plus\n";
   script += "tap Próximo\nwaitfor Jogadores 5\n";
   if (game == "Truco") script += "tap +\n";
   std::string fields[] = {"Nome 1.1", "Nome 1.2", "Nome 2.1", "Nome 2.2"};
@@ -50,6 +51,19 @@ std::string PlayMatch(int first, int second, const std::string& button) {
   return "type Points0 " + std::to_string(first) + "\ntype Points1 " + std::to_string(second) +
          "\nwait 1\ntap ENCERRAR PARTIDA\nwait 0.3\ntap " + button + "\nwait 0.5\n";
 }
+
+// Ana's account on the service; the script below signs her in and opens the chooser.
+std::string SignUpAna(ServiceApi& api) {
+  tk::service::testing::Account account;
+  account.email = "ana@exemplo.com.br";
+  account.password = "segredo1";
+  return api.SignUp(account);
+}
+
+const char* const kSignInAsAnaThenChoose =
+    "waitfor Começar 10\nwait 0.3\ntap Menu\nwait 0.7\ntap Faça Login\nwaitfor Login 5\n"
+    "type Email ana@exemplo.com.br\ntype Password segredo1\ntap ENTRAR\nwaitfor Bem vindo 10\n"
+    "wait 0.3\ntap Confirm\nwaitfor Escolha um jogo 5\nwait 0.3\n";
 
 struct Fixture {
   TempDir serviceData;
@@ -101,14 +115,8 @@ TEST(EndToEnd, AKilledAppOffersItsSavedGameAndGoesOnFromTheRightMatch) {
 TEST(EndToEnd, SignInUploadAndHistory) {
   Fixture f;
   ServiceApi api(f.service.Client());
-  tk::service::testing::Account account;
-  account.email = "ana@exemplo.com.br";
-  account.password = "segredo1";
-  std::string token = api.SignUp(account);
-  auto run = f.Run(std::string(kCloseBannersThenChoose) +
-                   "waitfor Começar 10\nwait 0.3\ntap Menu\nwait 0.7\ntap Faça Login\nwaitfor Login 5\n"
-                   "type Email ana@exemplo.com.br\ntype Password segredo1\ntap ENTRAR\nwaitfor Bem vindo 10\n"
-                   "wait 0.3\ntap Confirm\nwaitfor Escolha um jogo 5\nwait 0.3\n" +
+  std::string token = SignUpAna(api);
+  auto run = f.Run(std::string(kCloseBannersThenChoose) + kSignInAsAnaThenChoose +
                    SetUpPairs("Buraco", "Pontos corridos", 0, "Ana,Bia,Caio,Duda") + PlayMatch(1500, -200, "FinishGame") +
                    "waitfor ganharam 5\nwait 1\ntap Menu\nwait 0.7\ntap Ver meu Perfil\nwaitfor BURACO 10\nwait 0.3\n"
                    "tap BURACO\nwaitfor Ana e Bia 10\nexpect 1500\nexpect -200\n");
@@ -119,6 +127,38 @@ TEST(EndToEnd, SignInUploadAndHistory) {
   ASSERT_EQ(games.status, 200) << games.text;
   ASSERT_EQ(games.json["gamblings"].size(), 1u);
   EXPECT_EQ(games.json["gamblings"][0]["game_name"], "Buraco");
+}
+
+// Ana and Bia win two matches of three, Caio and Duda have the larger total.
+TEST(EndToEnd, ASumOfPointsIsWonByTheBestTotalNotByMatchesWon) {
+  Fixture f;
+  auto run = f.Run(std::string(kCloseBannersThenChoose) + kToChooser + SetUpPairs("Buraco", "Sum", 2) +
+                   "expect Buraco: 1 de 3\n" + PlayMatch(700, 300, "CONFIRMAR PARTIDA") + "expect Total: 700\n" +
+                   PlayMatch(650, 300, "CONFIRMAR PARTIDA") + "expect Total: 1350\n" +
+                   PlayMatch(700, 1800, "FinishGame") + "waitfor ganharam 5\nexpect Caio e Duda\nexpect 2400 pontos\n");
+  EXPECT_EQ(run.status, 0) << run.err;
+}
+
+// Played to 3000: a tie of totals past the target plays on; the upload is a running game of
+// the four matches played.
+TEST(EndToEnd, AGameToATargetEndsWithALoneLeaderAndIsUploadedAsRunning) {
+  Fixture f;
+  ServiceApi api(f.service.Client());
+  std::string token = SignUpAna(api);
+  auto run = f.Run(std::string(kCloseBannersThenChoose) + kSignInAsAnaThenChoose +
+                   SetUpPairs("Buraco", "Target", 0) + "expect Buraco: 1 · até 3000\n" +
+                   PlayMatch(1500, 1200, "CONFIRMAR PARTIDA") + PlayMatch(1600, 1900, "CONFIRMAR PARTIDA") +
+                   "expect Total: 3100\n" + PlayMatch(100, 100, "CONFIRMAR PARTIDA") +
+                   "expect Buraco: 4 · até 3000\n" + PlayMatch(100, 0, "FinishGame") +
+                   "waitfor ganharam 5\nexpect Ana e Bia\nexpect 3300 pontos\nwait 2\n");
+  EXPECT_EQ(run.status, 0) << run.err;
+  auto games = api.ListGames(token);
+  ASSERT_EQ(games.status, 200) << games.text;
+  ASSERT_EQ(games.json["gamblings"].size(), 1u);
+  auto game = api.FetchGame(token, games.json["gamblings"][0]["id"].get<std::string>());
+  ASSERT_EQ(game.status, 200) << game.text;
+  EXPECT_EQ(game.json["gambling"]["type"], "running");
+  EXPECT_EQ(game.json["gambling"]["matches"].size(), 4u);
 }
 
 TEST(EndToEnd, BannersShowOncePerWindow) {

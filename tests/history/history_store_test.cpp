@@ -33,6 +33,17 @@ TEST(GameResult, TheSoleLeaderWinsATieWinsNobody) {
   EXPECT_EQ(lowest.Summary(), "Ana venceu");
 }
 
+TEST(GameResult, AGameDecidedByPointsIsWonByTheBestTotal) {
+  // Ana won two matches of three but has the smaller total.
+  Gambling sum = GameOf(Game::Buraco, {{"Ana"}, {"Caio"}}, {{700, 300}, {650, 300}, {700, 1800}});
+  EXPECT_EQ(GameResult::Of(sum, false).Summary(), "Ana venceu");
+  sum.decision = {DecisionRule::Sum, 0};
+  EXPECT_EQ(GameResult::Of(sum, false).Summary(), "Caio venceu");
+  Gambling even = GameOf(Game::Buraco, {{"Ana"}, {"Caio"}}, {{500, 300}, {300, 500}});
+  even.decision = {DecisionRule::Sum, 0};
+  EXPECT_EQ(GameResult::Of(even, false).Summary(), "Empate");
+}
+
 TEST(ClockSeconds, ReadsTheMatchClock) {
   EXPECT_EQ(ClockSeconds("00:07:45"), 465);
   EXPECT_EQ(ClockSeconds("101:00:00"), 363600);

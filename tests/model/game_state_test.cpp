@@ -55,6 +55,23 @@ TEST_F(ModelSavedGame, RoundTripKeepsEveryField) {
   EXPECT_TRUE(fs::exists(File())) << "loading keeps the file";
 }
 
+TEST_F(ModelSavedGame, DecisionRuleIsKeptAndOldSavesAreDecidedByVictories) {
+  Gambling target = FiveMatchGame(7);
+  target.decision = {DecisionRule::Target, 3000};
+  ASSERT_TRUE(SaveGameState(File(), target, 0));
+  std::optional<GameState> state = LoadGameState(File());
+  ASSERT_TRUE(state);
+  EXPECT_EQ(state->CurrentGambling().decision, target.decision);
+  EXPECT_EQ(state->CurrentGambling().ToString(), target.ToString()) << "the JSON text has no rule";
+
+  // A save written before the rule existed: the plain record, no decision field.
+  data_test::WriteRaw(File(), platform::ToBinary(GameState(FiveMatchGame(2), 4)));
+  state = LoadGameState(File());
+  ASSERT_TRUE(state);
+  EXPECT_EQ(state->CurrentGambling().decision, GameDecision{});
+  EXPECT_EQ(state->InitialValue(), 4);
+}
+
 TEST_F(ModelSavedGame, MissingFileIsNoGameAndNoError) {
   platform::LogCapture log;
   EXPECT_EQ(LoadGameState(File()), std::nullopt);
@@ -123,6 +140,18 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedCase{"AnotherRecordType", [] { return platform::ToBinary(OtherRecord{FiveMatchGame(1), 3}); }},
         DamagedCase{"JsonText", [] { return FiveMatchGame(1).ToString(); }},
         DamagedCase{"UnknownGame", [] { return platform::ToBinary(GameState(WithSlug("canastra"), 0)); }},
+        DamagedCase{"UnknownDecisionRule",
+                    [] {
+                      auto fields = platform::RecordToJson(GameState(FiveMatchGame(1), 0));
+                      fields["_decision"] = {{"rule", "majority"}, {"target", 0}};
+                      return platform::EncodeTagged("GameState", fields);
+                    }},
+        DamagedCase{"TargetOfNoPoints",
+                    [] {
+                      auto fields = platform::RecordToJson(GameState(FiveMatchGame(1), 0));
+                      fields["_decision"] = {{"rule", "target"}, {"target", 0}};
+                      return platform::EncodeTagged("GameState", fields);
+                    }},
         DamagedCase{"MissingField",
                     [] { return platform::EncodeTagged("GameState", {{"_initialValue", 3}}); }}),
     [](const auto& info) { return info.param.name; });

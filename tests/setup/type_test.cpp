@@ -128,3 +128,37 @@ TEST_F(SetupTypeScreenTest, ComingBackFromThePlayersScreenStartsOver) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SetupTypeScreenTest, ASumOrATargetIsARunningGameDecidedByPoints) {
+  EXPECT_EQ(s.Current()->decision, GameDecision{});
+  ASSERT_TRUE(s.app.driver.Tap("SumPlus").ok);  // selects
+  ASSERT_TRUE(s.app.driver.Tap("SumPlus").ok);
+  EXPECT_EQ(s.Current()->Type(), Type::Running);
+  EXPECT_EQ(s.Current()->NumberOfMatches(), 2);
+  EXPECT_EQ(s.Current()->decision, (GameDecision{DecisionRule::Sum, 0}));
+
+  // Truco's target is its match maximum, stepped by ones.
+  ASSERT_TRUE(s.app.driver.Tap("Target").ok);
+  EXPECT_EQ(Count("Target"), "12");
+  EXPECT_EQ(s.Current()->decision, (GameDecision{DecisionRule::Target, 12}));
+  ASSERT_TRUE(s.app.driver.Tap("TargetPlus").ok);
+  EXPECT_EQ(s.Current()->decision.target, 13);
+  EXPECT_EQ(s.Current()->Type(), Type::Running);
+
+  ASSERT_TRUE(s.app.driver.Tap("BestOf").ok);
+  EXPECT_EQ(s.Current()->decision, GameDecision{});
+  EXPECT_EQ(s.Current()->NumberOfMatches(), 3);
+}
+
+TEST(SetupTypeTarget, BuracoStartsAtThreeThousandInStepsOfFiveHundred) {
+  SetupApp s;
+  s.Choose("Buraco");
+  ASSERT_TRUE(s.app.driver.Tap("TargetMinus").ok);  // selects
+  ASSERT_TRUE(s.app.driver.Tap("TargetMinus").ok);
+  EXPECT_EQ(s.Current()->decision, (GameDecision{DecisionRule::Target, 2500}));
+  EXPECT_EQ(s.app.engine().FindByName("Target")->FindChild("Count")->GetComponent<platform::Label>()->Text(), "2500");
+}
+
+}  // namespace

@@ -1,0 +1,47 @@
+#include "model/game_decision.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+namespace Vessora::Tallykeep::V2 {
+namespace {
+
+constexpr std::array<std::pair<std::string_view, DecisionRule>, 3> kRuleNames = {{
+    {"victories", DecisionRule::Victories},
+    {"sum", DecisionRule::Sum},
+    {"target", DecisionRule::Target},
+}};
+
+}  // namespace
+
+std::string_view DecisionRuleName(DecisionRule rule) {
+  for (const auto& [name, value] : kRuleNames)
+    if (value == rule) return name;
+  return kRuleNames.front().first;
+}
+
+std::optional<DecisionRule> DecisionRuleFromName(std::string_view name) {
+  for (const auto& [candidate, value] : kRuleNames)
+    if (candidate == name) return value;
+  return std::nullopt;
+}
+
+std::vector<int> TotalLeaders(const PointTotals& totals, bool isVictoryByLowest) {
+  std::vector<int> leaders;
+  if (totals.empty()) return leaders;
+  auto better = [isVictoryByLowest](long long a, long long b) { return isVictoryByLowest ? a < b : a > b; };
+  long long best = totals.begin()->second;
+  for (const auto& [group, total] : totals)
+    if (better(total, best)) best = total;
+  for (const auto& [group, total] : totals)
+    if (total == best) leaders.push_back(group);
+  return leaders;
+}
+
+bool IsTargetDecided(const PointTotals& totals, int target, bool isVictoryByLowest) {
+  const bool reached = std::any_of(totals.begin(), totals.end(), [target](const auto& entry) { return entry.second >= target; });
+  return reached && TotalLeaders(totals, isVictoryByLowest).size() == 1;
+}
+
+}  // namespace Vessora::Tallykeep::V2
