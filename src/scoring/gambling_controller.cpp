@@ -9,6 +9,8 @@
 #include "platform/scene/object.h"
 #include "platform/scene/required_parts.h"
 #include "platform/ui/ui_tweens.h"
+#include "model/match_check.h"
+#include "scoring/names_text.h"
 #include "scoring/save_failed_notice.h"
 
 namespace Vessora::Tallykeep::V2 {
@@ -85,6 +87,30 @@ int GamblingController::GetBestScore(bool isVictoryByLowest) const {
   const Match& match = *_gambling->Matches().back();
   const ScoreList best = isVictoryByLowest ? match.FindLowestScore() : match.FindHighestScore();
   return best.front()->points;
+}
+
+void GamblingController::EndMatch() {
+  const Match& match = *_gambling->Matches().back();
+  const MatchCheck check = CheckMatch(match, *_gameData, _matchController->InitialValue());
+  if (check.doubt == MatchDoubt::None || !_modalDoubt) {
+    ShowModal();
+    return;
+  }
+  // The clock stops while the user decides, as for the results.
+  _matchController->Pause(true);
+  _modalDoubt->SetOnConfirm([this] { ShowModal(); });
+  _modalDoubt->SetOnCancel([this] { _matchController->Pause(false); });
+  if (check.doubt == MatchDoubt::NoPoints) {
+    _modalDoubt->Show("Encerrar sem pontos?", "Nenhum ponto foi marcado nesta partida.");
+    return;
+  }
+  const PlayersMap players = _gambling->Players();
+  auto names = players.find(check.group);
+  const int multiple = _gameData->PointsMultiple();
+  _modalDoubt->Show("Placar impossível?",
+                    (names == players.end() ? std::string() : JoinNames(names->second) + ": ") + std::to_string(check.points) +
+                        " pontos não é um placar possível em " + DisplayName() + "." +
+                        (multiple > 1 ? " Os pontos vão de " + std::to_string(multiple) + " em " + std::to_string(multiple) + "." : ""));
 }
 
 void GamblingController::ShowModal() {

@@ -25,10 +25,13 @@ namespace Vessora::Tallykeep::V2 {
 class GamblingController : public platform::Component {
  public:
   GamblingController(platform::PanelGroup* canvasGroup, RulesDisplay* rulesDisplay, VictoryModal* modalPanel,
-                     BasicModal* modalExit, BasicModal* modalReopen = nullptr)
+                     BasicModal* modalExit, BasicModal* modalReopen = nullptr, BasicModal* modalDoubt = nullptr)
       : _canvasGroup(canvasGroup), _rulesDisplay(rulesDisplay), _modalPanel(modalPanel), _modalExit(modalExit),
-        _modalReopen(modalReopen) {}
+        _modalReopen(modalReopen), _modalDoubt(modalDoubt) {}
 
+  // The end-of-match button: a match with no point at all, or with a score the game cannot
+  // have, is ended only once the user confirms it; otherwise the results show at once.
+  void EndMatch();
   void ShowModal();
   void CloseModal();
   void FinishMatch();
@@ -65,6 +68,7 @@ class GamblingController : public platform::Component {
   VictoryModal* _modalPanel;
   BasicModal* _modalExit;
   BasicModal* _modalReopen;
+  BasicModal* _modalDoubt;
   // The results dialog shows the last confirmed match, decided by a correction: finishing
   // drops the open match.
   bool _decidedByCorrection = false;

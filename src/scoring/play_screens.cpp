@@ -1,6 +1,7 @@
 // The play screens "PlayG1" to "PlayG4" (one column per group, side by side) and "PlayGN"
 // (one row per group in a scroll, up to the most groups any game allows).
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,7 +11,11 @@
 #include "scoring/gambling_controller.h"
 #include "scoring/match_controller.h"
 #include "scoring/match_journal_keeper.h"
+#include "core/game_manager.h"
+#include "scoring/names_text.h"
+#include "scoring/number_pad.h"
 #include "scoring/player_controller.h"
+#include "scoring/quick_points.h"
 #include "scoring/running_totals.h"
 #include "scoring/score_controller.h"
 #include "scoring/score_info_display.h"
@@ -128,7 +133,20 @@ namespace {
 struct GroupDisplays {
   VictoryDisplay* victories;
   RunningTotals::Slot total;
+  ScoreController* counter;
 };
+
+// Opens the screen's number pad for group `index` (the pad is built after the columns).
+std::function<void()> PadOpener(Object& root, ScoreController& counter, int index) {
+  return [&root, &counter, index] {
+    Object* dialog = root.FindChild("NumberPad");
+    auto gambling = GameManager::Instance().CurrentGambling();
+    if (!dialog || !gambling) return;
+    const PlayersMap players = gambling->Players();
+    auto names = players.find(index);
+    dialog->GetComponent<NumberPad>()->Open(counter, names == players.end() ? std::string() : JoinNames(names->second));
+  };
+}
 
 // Builds one group's counter into `slot` and returns its victory counter and total.
 GroupDisplays BuildGroup(Object& group, int index, const GroupSlot& slot, float pointsSize, HAlign namesAlign) {
@@ -147,21 +165,29 @@ GroupDisplays BuildGroup(Object& group, int index, const GroupSlot& slot, float 
   TextField& field = BuildPointsField(*slot.points, pointsSize);
   auto& counter = group.AddComponent<ScoreController>(&field, sounds::kPositive, sounds::kNegative);
   counter.Connect(*slot.plus->GetComponent<Button>(), *slot.minus->GetComponent<Button>());
-  return {&victories, {slot.victories, &total}};
+  return {&victories, {slot.victories, &total}, &counter};
 }
 
 Object& RoundStep(Object& parent, const std::string& name, const char* symbol, float diameter, Color color) {
   return kit::RoundButton(parent, name, symbol, diameter, color, kit::kCard).GetObject();
 }
 
-// Columns side by side: names and victories at the top, then plus, points and minus.
-std::vector<GroupDisplays> BuildColumns(Object& match, int columns) {
+// Columns side by side: names and victories at the top, then plus, points and minus, with
+// the game's quick points above plus and below minus.
+std::vector<GroupDisplays> BuildColumns(Object& root, Object& match, int columns, const QuickPointsSpec& quick) {
   std::vector<GroupDisplays> displays;
   const float width = (kDesignWidth - 2 * kSide - (columns - 1) * kGap) / columns;
-  const float diameter = std::min(width - 24, 180.0f);
-  const float pointsHeight = 150;
-  const float stack = 2 * diameter + pointsHeight + 2 * 28;
-  const float stackTop = 260 + (kBoardHeight - 260 - stack) / 2;
+  const float chipsWidth = width - 16;
+  const int perRow = QuickPointsSpec::PerRow(chipsWidth);
+  const std::vector<int> above = quick.Positives(), below = quick.NegativesAndPad();
+  const float aboveHeight = QuickPointsSpec::GridHeight(above.size(), perRow);
+  const float belowHeight = QuickPointsSpec::GridHeight(below.size(), perRow);
+  const float chips = aboveHeight + belowHeight + (above.empty() ? 0 : 16) + (below.empty() ? 0 : 16);
+  const float pointsHeight = quick.Empty() ? 150 : 120, space = quick.Empty() ? 28 : 16;
+  constexpr float kStackArea = kBoardHeight - 260;
+  const float diameter = std::min({width - 24, 180.0f, (kStackArea - chips - pointsHeight - 2 * space) / 2});
+  const float stack = chips + 2 * diameter + pointsHeight + 2 * space;
+  const float stackTop = 260 + (kStackArea - stack) / 2;
   for (int i = 0; i < columns; ++i) {
     auto& card = kit::Panel(match, "Column" + std::to_string(i), kit::kPaper, 26);
     card.GetObject().Transform().Place({0, 0}, {kSide + i * (width + kGap), 0}, {width, kBoardHeight});
@@ -172,20 +198,28 @@ std::vector<GroupDisplays> BuildColumns(Object& match, int columns) {
     victories.Transform().Place({0.5f, 0}, {0, 184}, {std::min(width - 16, 180.0f), 52});
     Object& total = column.AddChild("Total");
     total.Transform().Place({0.5f, 0}, {0, 184}, {width - 16, 52});
+    float y = stackTop + aboveHeight + (above.empty() ? 0 : 16);
     Object& plus = RoundStep(column, "Plus" + std::to_string(i), "+", diameter, kit::kFelt);
-    plus.Transform().Place({0.5f, 0}, {0, stackTop}, {diameter, diameter});
+    plus.Transform().Place({0.5f, 0}, {0, y}, {diameter, diameter});
+    y += diameter + space;
     Object& points = column.AddChild("Points");
-    points.Transform().StretchWidth(0, stackTop + diameter + 28, pointsHeight, 10);
+    points.Transform().StretchWidth(0, y, pointsHeight, 10);
+    y += pointsHeight + space;
     Object& minus = RoundStep(column, "Minus" + std::to_string(i), "−", diameter, kit::kRed);
-    minus.Transform().Place({0.5f, 0}, {0, stackTop + diameter + pointsHeight + 56}, {diameter, diameter});
+    minus.Transform().Place({0.5f, 0}, {0, y}, {diameter, diameter});
     float pointsSize = columns <= 2 ? kit::kDisplay : 72;
-    displays.push_back(BuildGroup(column, i, {&names, &victories, &total, &plus, &points, &minus}, pointsSize, HAlign::Center));
+    GroupDisplays group = BuildGroup(column, i, {&names, &victories, &total, &plus, &points, &minus}, pointsSize, HAlign::Center);
+    const std::string n = std::to_string(i);
+    auto openPad = PadOpener(root, *group.counter, i);
+    BuildQuickGrid(column, above, {8, stackTop, chipsWidth, perRow}, *group.counter, n, openPad);
+    BuildQuickGrid(column, below, {8, y + diameter + 16, chipsWidth, perRow}, *group.counter, n, openPad);
+    displays.push_back(group);
   }
   return displays;
 }
 
 // One row per group in a scroll: names and victories on the left, minus, points, plus.
-std::vector<GroupDisplays> BuildRows(Object& match) {
+std::vector<GroupDisplays> BuildRows(Object& root, Object& match, const QuickPointsSpec& quick) {
   std::vector<GroupDisplays> displays;
   Object& viewport = match.AddChild("Board");
   viewport.Transform().Stretch();
@@ -193,10 +227,14 @@ std::vector<GroupDisplays> BuildRows(Object& match) {
   Object& list = viewport.AddChild("Rows");
   list.Transform().StretchWidth(0, 0, 0, kSide);
   list.AddComponent<LayoutGroup>(LayoutGroup::Axis::Vertical, kGap, 0, true);
-  constexpr float kRowHeight = 150, kDiameter = 112;
+  constexpr float kCounterHeight = 150, kDiameter = 112;
+  // The quick points take one strip under the counter, every chip in one line.
+  std::vector<int> chips = quick.Positives();
+  for (int chip : quick.NegativesAndPad()) chips.push_back(chip);
+  const float rowHeight = kCounterHeight + (chips.empty() ? 0 : QuickPointsSpec::kChipHeight + 12);
   for (int i = 0; i < kMaxGroups; ++i) {
     auto& card = kit::Panel(list, "Row" + std::to_string(i), kit::kPaper, 26);
-    card.GetObject().Transform().SetSizeDelta({0, kRowHeight});
+    card.GetObject().Transform().SetSizeDelta({0, rowHeight});
     Object& row = card.GetObject();
     // The names and victories end a gap short of the minus button.
     constexpr float kTextWidth = (kDesignWidth - 2 * kSide) - (16 + kDiameter + 12 + 160 + 12) - kDiameter - 20 - 12;
@@ -207,12 +245,16 @@ std::vector<GroupDisplays> BuildRows(Object& match) {
     Object& total = row.AddChild("Total");
     total.Transform().Place({0, 0}, {20, 98}, {kTextWidth, 44});
     Object& minus = RoundStep(row, "Minus" + std::to_string(i), "−", kDiameter, kit::kRed);
-    minus.Transform().Place({1, 0.5f}, {-(16 + kDiameter + 12 + 160 + 12), 0}, {kDiameter, kDiameter});
+    minus.Transform().Place({1, 0}, {-(16 + kDiameter + 12 + 160 + 12), (kCounterHeight - kDiameter) / 2}, {kDiameter, kDiameter});
     Object& points = row.AddChild("Points");
-    points.Transform().Place({1, 0.5f}, {-(16 + kDiameter + 12), 0}, {160, 112});
+    points.Transform().Place({1, 0}, {-(16 + kDiameter + 12), (kCounterHeight - 112) / 2}, {160, 112});
     Object& plus = RoundStep(row, "Plus" + std::to_string(i), "+", kDiameter, kit::kFelt);
-    plus.Transform().Place({1, 0.5f}, {-16, 0}, {kDiameter, kDiameter});
-    displays.push_back(BuildGroup(row, i, {&names, &victories, &total, &plus, &points, &minus}, 64, HAlign::Left));
+    plus.Transform().Place({1, 0}, {-16, (kCounterHeight - kDiameter) / 2}, {kDiameter, kDiameter});
+    GroupDisplays group = BuildGroup(row, i, {&names, &victories, &total, &plus, &points, &minus}, 64, HAlign::Left);
+    constexpr float kChipsWidth = kDesignWidth - 4 * kSide;
+    BuildQuickGrid(row, chips, {kSide, kCounterHeight, kChipsWidth, static_cast<int>(std::max<std::size_t>(chips.size(), 1))},
+                   *group.counter, std::to_string(i), PadOpener(root, *group.counter, i));
+    displays.push_back(group);
   }
   return displays;
 }
@@ -319,7 +361,8 @@ void BuildPlayScreen(Object& root, int groups) {
   match.Transform().StretchWidth(0, kBoardTop, kBoardHeight);
   match.AddComponent<MatchController>(clock);
   match.AddComponent<PlayerController>();
-  std::vector<GroupDisplays> groupDisplays = groups <= 4 ? BuildColumns(match, groups) : BuildRows(match);
+  const QuickPointsSpec quick = CurrentQuickPoints();
+  std::vector<GroupDisplays> groupDisplays = groups <= 4 ? BuildColumns(root, match, groups, quick) : BuildRows(root, match, quick);
   std::vector<VictoryDisplay*> displays;
   std::vector<RunningTotals::Slot> totals;
   for (const GroupDisplays& group : groupDisplays) {
@@ -343,6 +386,8 @@ void BuildPlayScreen(Object& root, int groups) {
   VictoryModal& results = BuildResultsModal(root, std::min(groups, kMaxGroups));
   BasicModal& exit = BuildExitModal(root);
   BasicModal& reopen = MakeBasicModal(root, "ReopenModal", "REABRIR", "CANCELAR");
+  BasicModal& doubt = MakeBasicModal(root, "DoubtModal", "ENCERRAR", "VOLTAR");
+  if (quick.pad) BuildNumberPad(root);
   auto& journalNotice = kit::Panel(play, "JournalNotice", kit::kFeltDark, 20);
   journalNotice.GetObject().Transform().StretchWidth(0, kBoardTop + kBoardHeight - 130, 120, kSide);
   auto& noticeText = kit::Text(journalNotice.GetObject(), "Text", MatchJournalKeeper::kNotice, kit::kSmall, kit::kGold);
@@ -350,8 +395,8 @@ void BuildPlayScreen(Object& root, int groups) {
   journalNotice.GetObject().SetActive(false);
   play.AddComponent<MatchJournalKeeper>(&journalNotice.GetObject());
   play.AddComponent<AwakeScreenKeeper>();
-  auto& controller = play.AddComponent<GamblingController>(&playPanel, &rulesDisplay, &results, &exit, &reopen);
-  end.OnClick([&controller] { controller.ShowModal(); });
+  auto& controller = play.AddComponent<GamblingController>(&playPanel, &rulesDisplay, &results, &exit, &reopen, &doubt);
+  end.OnClick([&controller] { controller.EndMatch(); });
   sheetButton.OnClick([&sheets] { sheets.OpenSheet(); });
   undo.OnClick([&controller] { controller.Undo(); });
   sheets.SetOnCorrected([&sheets, &controller](const MatchCorrection& outcome) {

@@ -1,5 +1,6 @@
 #include "scoring/score_controller.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 
@@ -42,6 +43,24 @@ void ScoreController::Connect(platform::Button& plus, platform::Button& minus) {
 void ScoreController::SetPoints(int points) {
   _currentScore->points = points;
   ShowPoints();
+}
+
+void ScoreController::AddStep(int step) {
+  if (!_currentScore) return;
+  const int before = _currentScore->points;
+  const long long wanted = static_cast<long long>(before) + step;
+  const int after = static_cast<int>(std::clamp<long long>(wanted, _minimumPoints, _maximumPoints));
+  if (after == before) return;
+  sounds::Play(step > 0 ? _positiveClick : _negativeClick);
+  SetPoints(after);
+  ReportChange(before);
+}
+
+void ScoreController::SetTypedPoints(int points) {
+  if (!_currentScore) return;
+  const int before = _currentScore->points;
+  SetPoints(std::clamp(points, _minimumPoints, _maximumPoints));
+  ReportChange(before);
 }
 
 void ScoreController::ReportChange(int before) {

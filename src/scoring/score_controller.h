@@ -27,6 +27,10 @@ class ScoreController : public platform::Component {
   void StartScore(std::shared_ptr<Score> score);
   // Sets and shows the points without a sound or a change report (undo, restore).
   void SetPoints(int points);
+  // One gesture of a quick-point button: `step` points more (or fewer), kept in the bounds.
+  void AddStep(int step);
+  // A value typed on the number pad, kept in the bounds.
+  void SetTypedPoints(int points);
   // Called once per gesture that changed the points: a tap, a held burst, a typed value.
   void SetOnChange(std::function<void(int before, int after)> action) { onChange_ = std::move(action); }
   const std::shared_ptr<Score>& CurrentScore() const { return _currentScore; }
