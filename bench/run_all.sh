@@ -31,14 +31,16 @@ cold_range() { jq -r --arg n "$1" '.results[] | select(.command == $n) | "\(.min
 echo "memory..." >&2
 peak_kb() { /usr/bin/time -f %M -o "$work/rss" "$@" >/dev/null 2>&1 || true; cat "$work/rss"; }
 rss_bare=$(peak_kb "$work/bare_sdl")
-rss_window=$(peak_kb "$build/tallykeep" --data-dir "$work/app1" "${offline[@]}" --script "$here/open_play_screen.txt")
 rss_bare_off=$(SDL_VIDEODRIVER=offscreen peak_kb "$work/bare_sdl")
 rss_headless=$(SDL_VIDEODRIVER=offscreen peak_kb "$build/tallykeep" --headless --data-dir "$work/app2" "${offline[@]}" --script "$here/open_play_screen.txt")
 
 echo "idle CPU (2 x 2 x 30 s, app and bare loop in turn)..." >&2
-idle() { "$build/bench/idle_bench" --benchmark_format=json 2>/dev/null | jq '.benchmarks[0].cpu_pct_of_one_core'; }
+idle() { "$build/bench/idle_bench" --benchmark_format=json 2>/dev/null >"$work/idle.json"; jq '.benchmarks[0].cpu_pct_of_one_core' "$work/idle.json"; }
 bare() { "$work/bare_sdl" idle 30 | awk '{ print $5 }'; }
 idle_cpu=$(idle); bare_idle=$(bare); idle_cpu2=$(idle); bare_idle2=$(bare)
+# The window's memory with the play screen open, from the idle run: a script in a window
+# cannot get past the loading screen in its waits (see the notes below).
+rss_window=$(jq '.benchmarks[0].peak_rss_mb * 1024 | floor' "$work/idle.json")
 
 echo "frames, allocations, record..." >&2
 "$build/bench/play_bench" --benchmark_format=json >"$work/play.json" 2>/dev/null

@@ -1,5 +1,6 @@
 #include "platform/automation/driver.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <sstream>
@@ -108,7 +109,7 @@ DriverResult Driver::Hold(const std::string& text, double seconds) {
   Object* control = FindControl(text);
   if (!control) return DriverResult::Fail("no visible control named or showing \"" + text + "\"");
   if (ScrollIntoView(*control)) host_.Frame();
-  PressAt(control->WorldRect().Center(), std::max(1, int(std::lround(seconds / host_.FrameTime()))));
+  PressAt(control->WorldRect().Center(), std::max(1, FramesFor(seconds)));
   return {};
 }
 
@@ -131,8 +132,14 @@ DriverResult Driver::Type(const std::string& name, const std::string& text) {
   return {};
 }
 
+int Driver::FramesFor(double seconds) const {
+  // A window's last frame may have been long (it slept while nothing moved): count frames as
+  // at 60 a second at least, so a wait is never cut to a handful of frames.
+  return int(std::lround(seconds / std::min(host_.FrameTime(), 1.0f / 60)));
+}
+
 DriverResult Driver::Wait(double seconds) {
-  int frames = int(std::lround(seconds / host_.FrameTime()));
+  int frames = FramesFor(seconds);
   for (int i = 0; i < frames && host_.Running(); ++i) FrameWithNetwork();
   return {};
 }
@@ -144,7 +151,7 @@ void Driver::FrameWithNetwork() {
 }
 
 DriverResult Driver::WaitFor(const std::string& text, double seconds) {
-  int frames = int(std::lround(seconds / host_.FrameTime()));
+  int frames = FramesFor(seconds);
   // One more frame once the text shows, so that a screen just built has started.
   for (int i = 0; i <= frames && host_.Running(); ++i) {
     FrameWithNetwork();

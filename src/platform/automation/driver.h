@@ -55,6 +55,7 @@ class Driver {
 
  private:
   void FrameWithNetwork();
+  int FramesFor(double seconds) const;
   Host& host_;
 };
 
