@@ -44,10 +44,14 @@ const platform::SqlMigration kSchema[] = {
      " victories INTEGER NOT NULL,"
      " won INTEGER NOT NULL,"
      " PRIMARY KEY(game_id, group_index)) WITHOUT ROWID;"},
+    // How the game was decided; games kept before were decided by victories.
+    {2,
+     "ALTER TABLE games ADD COLUMN decision TEXT NOT NULL DEFAULT 'victories';"
+     "ALTER TABLE games ADD COLUMN target INTEGER NOT NULL DEFAULT 0;"},
 };
 
 constexpr const char* kStoredColumns =
-    "id, client_id, game, record, initial_value, started_at, ended_at, upload_state, attempts";
+    "id, client_id, game, record, initial_value, started_at, ended_at, upload_state, attempts, decision, target";
 
 }  // namespace
 
@@ -86,7 +90,8 @@ std::vector<std::string> SplitMembers(const std::string& text) {
 
 StoredGame ReadStored(const SqlStatement& row) {
   return {row.Int(0), row.Text(1), row.Text(2), row.Text(3), static_cast<int>(row.Int(4)), row.Int(5),
-          row.Int(6), static_cast<UploadState>(row.Int(7)), static_cast<int>(row.Int(8))};
+          row.Int(6), static_cast<UploadState>(row.Int(7)), static_cast<int>(row.Int(8)),
+          {DecisionRuleFromName(row.Text(9)).value_or(DecisionRule::Victories), static_cast<int>(row.Int(10))}};
 }
 
 std::unique_ptr<HistoryStore>& SharedStore() {
@@ -103,6 +108,7 @@ FinishedGame FinishedGame::Of(const Gambling& gambling, int initialValue, bool v
   game.record = gambling.ToString();
   game.initialValue = initialValue;
   game.result = GameResult::Of(gambling, victoryByLowest);
+  game.decision = gambling.decision;
   game.endedAt = endedAt;
   game.startedAt = endedAt - game.result.playedSeconds;
   game.upload = signedIn ? UploadState::Waiting : UploadState::LocalOnly;
@@ -194,11 +200,12 @@ int64_t InsertGame(SqliteDatabase& db, FinishedGame& game) {
   if (game.clientId.empty()) game.clientId = NewClientId();
   auto insert = db.Prepare(
       "INSERT INTO games(client_id, game, record, initial_value, started_at, ended_at, played_seconds, matches,"
-      " players, summary, upload_state) VALUES(?,?,?,?,?,?,?,?,?,?,?)");
+      " players, summary, upload_state, decision, target) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?)");
   insert.Bind(1, game.clientId).Bind(2, game.game).Bind(3, game.record).Bind(4, game.initialValue);
   insert.Bind(5, game.startedAt).Bind(6, game.endedAt).Bind(7, game.result.playedSeconds);
   insert.Bind(8, game.result.matches).Bind(9, game.result.Players()).Bind(10, game.result.Summary());
   insert.Bind(11, static_cast<int>(game.upload));
+  insert.Bind(12, std::string(DecisionRuleName(game.decision.rule))).Bind(13, game.decision.target);
   if (!insert.Run()) return 0;
   const int64_t id = db.LastInsertId();
   return InsertGroups(db, id, game) ? id : 0;

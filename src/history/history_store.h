@@ -41,6 +41,7 @@ struct FinishedGame {
   int64_t endedAt = 0;
   UploadState upload = UploadState::LocalOnly;
   GameResult result;
+  GameDecision decision;  // not in the record's JSON text
 
   // The game just finished at `endedAt`; it started its played time earlier.
   static FinishedGame Of(const Gambling& gambling, int initialValue, bool victoryByLowest, int64_t endedAt,
@@ -67,6 +68,7 @@ struct StoredGame {
   int64_t endedAt = 0;
   UploadState upload = UploadState::LocalOnly;
   int attempts = 0;
+  GameDecision decision;
 };
 
 // One group of one game, for the statistics; oldest game first.

@@ -100,6 +100,18 @@ TEST_F(StoreTest, SurvivesReopeningAndADamagedFileIsKeptAsideWithANotice) {
   EXPECT_EQ(data_test::ReadRaw(folder / "GameState.dat"), "game in progress");
 }
 
+TEST_F(StoreTest, KeepsHowAGameWasDecided) {
+  Gambling target = GameOf(Game::Buraco, {{"Ana"}, {"Caio"}}, {{1500, 1200}, {1600, 1700}});
+  target.decision = {DecisionRule::Target, 3000};
+  auto targetId = Store().Add(Finished(target, 10));
+  auto victoriesId = Store().Add(Finished(GameOf(Game::Truco, {{"Zé"}, {"Ana"}}, {{12, 0}}), 20));
+  ASSERT_TRUE(targetId && victoriesId);
+  store.reset();
+  EXPECT_EQ(Store().Find(*targetId)->decision, target.decision);
+  EXPECT_EQ(Store().Find(*victoriesId)->decision, GameDecision{});
+  EXPECT_EQ(Store().Find(*targetId)->record, target.ToString()) << "the record's text has no rule";
+}
+
 TEST_F(StoreTest, ACorrectionOnTheTrophyUpdatesTheKeptGameAndAReopenedGameKeepsItsRow) {
   ASSERT_TRUE(platform::DataFolder::Set(folder.Path()));
   Gambling game = GameOf(Game::Truco, {{"Zé"}, {"Ana"}}, {{12, 3}});
