@@ -4,6 +4,8 @@
 #include <SDL_image.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <memory>
 
@@ -12,6 +14,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
 #include "platform/ui/panel_group.h"
+#include "platform/ui/picture.h"
 #include "support/test_app.h"
 
 using namespace platform;
@@ -118,5 +121,37 @@ TEST(Renderer, RedrawingOnlyWhatChangedGivesTheSamePixelsAsDrawingEverything) {
     Canvas fresh;
     fresh.Draw(app.engine());
     EXPECT_TRUE(kept.SamePixels(fresh));
+  }
+}
+
+TEST(Renderer, APictureWhosePixelsWentIsDecodedAgainForARendererThatLostItsTextures) {
+  test_support::TestApp app;
+  auto fromAsset = Picture::FromAsset("icons/truco.svg");
+  ASSERT_NE(fromAsset, nullptr);
+  SDL_Surface* png = SDL_CreateRGBSurfaceWithFormat(0, 8, 4, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_FillRect(png, nullptr, SDL_MapRGBA(png->format, 10, 20, 30, 255));
+  std::string bytes;
+  {
+    // The PNG's bytes, as a reply would bring them.
+    auto path = (app.DataDir() / "p.png").string();
+    IMG_SavePNG(png, path.c_str());
+    std::ifstream in(path, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  SDL_FreeSurface(png);
+  auto fromBytes = Picture::FromBytes(bytes);
+  ASSERT_NE(fromBytes, nullptr);
+  Canvas canvas;
+  for (auto* picture : {fromAsset.get(), fromBytes.get()}) {
+    int w = picture->Width(), h = picture->Height();
+    void* first = picture->TextureFor(canvas.sdl, 1);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(picture->TextureFor(canvas.sdl, 1), first);  // kept while the renderer keeps it
+    // A renderer that lost its textures asks again: the pixels are decoded anew.
+    EXPECT_NE(picture->TextureFor(canvas.sdl, 2), nullptr);
+    SDL_Surface* again = picture->Surface();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->w, w);
+    EXPECT_EQ(again->h, h);
   }
 }
