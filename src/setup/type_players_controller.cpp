@@ -72,6 +72,9 @@ void TypePlayersController::UpdateSettings(TypePlayers typePlayers, int numberOf
   _numberOfPlayers = numberOfPlayers;
   _numPlayersDisplay->SetText(std::to_string(numberOfPlayers));
   _playerNames->UpdatePlayerInputFields(typePlayers, numberOfPlayers);
+  // Enter goes from name to name and starts the game from the last one.
+  for (PlayerInputFieldDisplay* entry : _playerNames->Players())
+    for (platform::TextField* field : entry->Fields()) field->SetEnterMovesOn([this] { StartGame(); });
 }
 
 namespace {

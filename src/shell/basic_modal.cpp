@@ -47,6 +47,13 @@ void BasicModal::Confirm() { Close(_onConfirm); }
 
 void BasicModal::Cancel() { Close(_onCancel); }
 
+bool BasicModal::OnBack() {
+  if (!_canvasGroup->BlocksInput() || !_canvasGroup->AcceptsInput()) return false;
+  if (_hasCancel) Cancel();
+  else Confirm();
+  return true;
+}
+
 void BasicModal::Close(const Action& then) {
   _canvasGroup->SetAcceptsInput(false);
   // The callback is read when the fade ends, so it may still be set after this call.
@@ -82,6 +89,7 @@ ModalFrame BuildModalFrame(Object& parent, const std::string& name) {
 void AddModalButtons(const ModalFrame& frame, BasicModal& modal, const std::string& confirmCaption,
                      const std::string& cancelCaption) {
   bool twoButtons = !cancelCaption.empty();
+  modal.SetHasCancel(twoButtons);
   auto& confirm = kit::TextButton(*frame.card, "Confirm", confirmCaption);
   confirm.GetObject().Transform().Place({twoButtons ? 0.75f : 0.5f, 1}, {0, -36}, {twoButtons ? 250.0f : 360.0f, 96});
   confirm.GetObject().Transform().SetPivot({0.5f, 1});

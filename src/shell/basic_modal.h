@@ -11,12 +11,13 @@
 
 #include "core/task_bar.h"
 #include "platform/scene/component.h"
+#include "platform/ui/input_router.h"
 #include "platform/ui/label.h"
 #include "platform/ui/panel_group.h"
 
 namespace Vessora::Tallykeep::V2 {
 
-class BasicModal : public platform::Component {
+class BasicModal : public platform::Component, public platform::BackHandler {
  public:
   BasicModal(platform::Label* titleDisplay, platform::Label* descriptionDisplay)
       : _titleDisplay(titleDisplay), _descriptionDisplay(descriptionDisplay) {}
@@ -38,6 +39,10 @@ class BasicModal : public platform::Component {
   void ShowEmptyField(const std::string& fieldName);
   void Confirm();
   void Cancel();
+  // Escape or the phone's back key while shown: cancels, or presses the only button of a
+  // dialog without "Cancel".
+  bool OnBack() override;
+  void SetHasCancel(bool hasCancel) { _hasCancel = hasCancel; }
 
   void Awake() override;
   const char* TypeName() const override { return "BasicModal"; }
@@ -48,6 +53,7 @@ class BasicModal : public platform::Component {
   platform::Label* _titleDisplay;
   platform::Label* _descriptionDisplay;
   platform::PanelGroup* _canvasGroup = nullptr;
+  bool _hasCancel = false;
   Action _onConfirm;
   Action _onCancel;
 };

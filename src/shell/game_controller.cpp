@@ -52,6 +52,16 @@ void GameController::Return() {
   if (_onReturnAction) _onReturnAction();
 }
 
+bool GameController::OnBack() {
+  if (_sidebarOpened) {
+    CloseSidebar();
+    return true;
+  }
+  if (!_onReturnAction) return false;
+  Return();
+  return true;
+}
+
 void GameController::ShowHelp() { GetEngine().LoadScreen("Help"); }
 
 void GameController::ToggleSidebar() {

@@ -14,6 +14,7 @@
 
 #include "core/task_bar.h"
 #include "platform/scene/component.h"
+#include "platform/ui/input_router.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
@@ -44,7 +45,7 @@ struct ShareContent {
   std::string link;
 };
 
-class GameController : public platform::Component, public TaskBar {
+class GameController : public platform::Component, public TaskBar, public platform::BackHandler {
  public:
   static constexpr float kSidebarClosedX = 617;
   static constexpr float kSidebarOpenX = 0;
@@ -89,6 +90,9 @@ class GameController : public platform::Component, public TaskBar {
   void PlayFernhollow();
   void PlayQuillmere();
   void PlayStillbrook();
+
+  // Escape or the phone's back key: closes the open sidebar, else runs the return action.
+  bool OnBack() override;
 
   void Awake() override;
   const char* TypeName() const override { return "GameController"; }

@@ -267,3 +267,83 @@ TEST(TextField, TypingIntoANumberReplacesItAndBackspaceClearsIt) {
   app.engine().Input().Key(KeyboardHandler::Key::Backspace);
   EXPECT_EQ(s.field->Text(), "");
 }
+
+namespace {
+
+// Fields "A", "B" (not interactable), "C" (in a group that takes no input) and "D", and two
+// back handlers, the later one answering only while `topHandles`.
+struct FormScreen {
+  std::vector<TextField*> fields;
+  int submits = 0;
+  std::vector<std::string> backs;
+  bool topHandles = true;
+};
+
+struct RecordingBack : Component, BackHandler {
+  RecordingBack(FormScreen& s, std::string name, const bool* handles) : s_(s), name_(std::move(name)), handles_(handles) {}
+  bool OnBack() override {
+    s_.backs.push_back(name_);
+    return !handles_ || *handles_;
+  }
+  FormScreen& s_;
+  std::string name_;
+  const bool* handles_;
+};
+
+void BuildForm(Object& root, FormScreen& s) {
+  root.AddChild("Screen").AddComponent<RecordingBack>(s, "screen", nullptr);
+  for (const char* name : {"A", "B", "C", "D"}) {
+    Object& f = root.AddChild(name);
+    if (std::string(name) == "C") f.AddComponent<PanelGroup>(1, false, false);
+    auto& text = f.AddChild("Text").AddComponent<Label>();
+    s.fields.push_back(&f.AddComponent<TextField>(&text, nullptr));
+  }
+  s.fields[1]->SetInteractable(false);
+  for (TextField* field : s.fields) field->SetEnterMovesOn([&s] { ++s.submits; });
+  root.AddChild("Dialog").AddComponent<RecordingBack>(s, "dialog", &s.topHandles);
+}
+
+}  // namespace
+
+TEST(KeyboardFocus, TabAndShiftTabGoRoundTheFieldsThatTakeInputAndEnterGoesOnThenSubmits) {
+  test_support::TestApp app;
+  FormScreen s;
+  app.Register("S", [&](Object& root) { BuildForm(root, s); });
+  app.engine().LoadScreenNow("S");
+  auto& input = app.engine().Input();
+  using K = KeyboardHandler::Key;
+  auto focused = [&]() -> std::string { return input.Focused() ? input.Focused()->GetObject().Name() : ""; };
+  input.Key(K::Tab);
+  EXPECT_EQ(focused(), "A");
+  input.Key(K::Tab);
+  EXPECT_EQ(focused(), "D");
+  input.Key(K::Tab);
+  EXPECT_EQ(focused(), "A");
+  input.Key(K::BackTab);
+  EXPECT_EQ(focused(), "D");
+  EXPECT_FALSE(s.fields[0]->IsFocused());
+  s.fields[0]->Focus();
+  input.Key(K::Enter);
+  EXPECT_EQ(focused(), "D");
+  EXPECT_EQ(s.submits, 0);
+  input.Key(K::Enter);
+  EXPECT_EQ(focused(), "");
+  EXPECT_EQ(s.submits, 1);
+}
+
+TEST(KeyboardFocus, EscapeLeavesTheFocusedFieldFirstThenAsksTheBackHandlersTopmostFirst) {
+  test_support::TestApp app;
+  FormScreen s;
+  app.Register("S", [&](Object& root) { BuildForm(root, s); });
+  app.engine().LoadScreenNow("S");
+  auto& input = app.engine().Input();
+  s.fields[0]->Focus();
+  input.Key(KeyboardHandler::Key::Escape);
+  EXPECT_FALSE(s.fields[0]->IsFocused());
+  EXPECT_TRUE(s.backs.empty());
+  input.Key(KeyboardHandler::Key::Escape);
+  EXPECT_EQ(s.backs, (std::vector<std::string>{"dialog"}));
+  s.topHandles = false;
+  input.Key(KeyboardHandler::Key::Escape);
+  EXPECT_EQ(s.backs, (std::vector<std::string>{"dialog", "dialog", "screen"}));
+}

@@ -84,3 +84,28 @@ TEST(RememberedPlayers, RecentNamesAreTrimmedOnePerPlayerNewestFirstAndBounded) 
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SetupPlayersKeyboard, EnterGoesFromNameToNameAndStartsFromTheLastAndEscapeGoesBack) {
+  RememberingScreen r;
+  auto& s = r.s;
+  r.Open("Truco");
+  using K = platform::KeyboardHandler::Key;
+  ASSERT_TRUE(s.app.driver.PressKey(K::Tab).ok);
+  s.app.engine().Input().TextInput("Ana");
+  ASSERT_TRUE(s.app.driver.PressKey(K::Enter).ok);
+  EXPECT_EQ(s.Screen(), "TypePlayers");
+  s.app.engine().Input().TextInput("Bia");
+  ASSERT_TRUE(s.app.driver.PressKey(K::Enter).ok);
+  s.Settle();
+  EXPECT_EQ(s.Screen(), "PlayG2");
+  EXPECT_EQ(s.Current()->players, (std::vector<std::string>{"Ana", "Bia"}));
+
+  r.Open("Truco");
+  ASSERT_TRUE(s.app.driver.PressKey(K::Escape).ok);
+  s.Settle();
+  EXPECT_EQ(s.Screen(), "Type");
+}
+
+}  // namespace

@@ -130,3 +130,20 @@ TEST(ShellInitialPointsModal, ValueIsTheTextExactlyAsTyped) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ShellDialogTest, EscapeCancelsTheOpenDialogOnlyOnceItAcceptsInput) {
+  using K = KeyboardHandler::Key;
+  ASSERT_TRUE(app.driver.PressKey(K::Escape).ok);  // hidden: nothing to close
+  screen.modal->Show("Aviso", "Tem certeza?");
+  ASSERT_TRUE(app.driver.PressKey(K::Escape).ok);  // still fading in
+  app.backend.Frames(10);
+  ASSERT_TRUE(app.driver.PressKey(K::Escape).ok);
+  app.backend.Frames(10);
+  EXPECT_EQ(screen.cancels, 1);
+  EXPECT_EQ(screen.confirms, 0);
+  EXPECT_FALSE(Group().BlocksInput());
+}
+
+}  // namespace

@@ -102,6 +102,19 @@ TEST_F(ShellTaskBarTest, TwoTogglesWithinHalfASecondEndOpenAndTheDimmerHoldsTaps
   EXPECT_EQ(underTaps, 1);
 }
 
+TEST_F(ShellTaskBarTest, EscapeClosesTheOpenSidebarThenRunsTheReturnAction) {
+  Load();
+  int returns = 0;
+  TaskBarOf(app).SetOnReturnAction([&returns] { ++returns; });
+  OpenSidebar();
+  ASSERT_TRUE(app.driver.PressKey(platform::KeyboardHandler::Key::Escape).ok);
+  app.backend.Frames(40);
+  EXPECT_FALSE(TaskBarOf(app).SidebarOpened());
+  EXPECT_EQ(returns, 0);
+  ASSERT_TRUE(app.driver.PressKey(platform::KeyboardHandler::Key::Escape).ok);
+  EXPECT_EQ(returns, 1);
+}
+
 TEST_F(ShellTaskBarTest, ATapOnTheDimmerClosesTheOpenSidebar) {
   Load();
   OpenSidebar();

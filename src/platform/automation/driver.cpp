@@ -127,7 +127,14 @@ DriverResult Driver::Type(const std::string& name, const std::string& text) {
     host_.Frame();
     i += n;
   }
-  input.Key(KeyboardHandler::Key::Enter);
+  // Leaves the field as a tap elsewhere would; Enter may move on or submit (PressKey).
+  field->EndEdit();
+  host_.Frame();
+  return {};
+}
+
+DriverResult Driver::PressKey(KeyboardHandler::Key key) {
+  host_.GetEngine().Input().Key(key);
   host_.Frame();
   return {};
 }

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/core/geometry.h"
+#include "platform/ui/input_router.h"
 
 namespace platform {
 
@@ -32,7 +33,10 @@ class Driver {
 
   DriverResult Tap(const std::string& text);
   DriverResult Hold(const std::string& text, double seconds);
+  // Types into the field and leaves it, as a tap elsewhere would.
   DriverResult Type(const std::string& name, const std::string& text);
+  // A key of the keyboard (or the phone's back key, Escape), then a frame.
+  DriverResult PressKey(KeyboardHandler::Key key);
   // Runs frames; replies in flight get real time to arrive meanwhile.
   DriverResult Wait(double seconds);
   // Runs frames until a visible label shows `text`, giving network replies real time.

@@ -13,6 +13,15 @@
 namespace platform {
 namespace {
 
+std::optional<KeyboardHandler::Key> KeyNamed(const std::string& name) {
+  using K = KeyboardHandler::Key;
+  if (name == "enter") return K::Enter;
+  if (name == "tab") return K::Tab;
+  if (name == "backtab") return K::BackTab;
+  if (name == "escape") return K::Escape;
+  return std::nullopt;
+}
+
 std::string Trim(const std::string& s) {
   size_t b = s.find_first_not_of(" \t\r");
   if (b == std::string::npos) return "";
@@ -88,6 +97,8 @@ int RunScript(Host& host, std::istream& script, std::ostream& output, std::ostre
       result = driver.Draw();
     } else if (command == "checklayout" && rest.empty()) {
       result = driver.CheckLayout();
+    } else if (command == "key" && KeyNamed(rest)) {
+      result = driver.PressKey(*KeyNamed(rest));
     } else if (command == "dump" && rest.empty()) {
       output << driver.Dump();
     } else if (command == "quit" && rest.empty()) {

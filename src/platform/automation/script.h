@@ -3,6 +3,7 @@
 //
 //   tap TEXT | hold TEXT SECONDS | type NAME TEXT | wait SECONDS | waitfor TEXT SECONDS
 //   background SECONDS | expect TEXT | screenshot PATH | draw | checklayout | dump | quit
+//   key enter|tab|backtab|escape
 //
 // Blank lines and lines starting with '#' are skipped; TEXT may be wrapped in double quotes
 // (to keep blanks at its ends), and so may the NAME of `type` when it has blanks. A failed command prints why to `errors`, with its line number,

@@ -164,7 +164,9 @@ void SdlBackend::HandleEvents() {
           case SDLK_END: input.Key(K::End); break;
           case SDLK_RETURN:
           case SDLK_KP_ENTER: input.Key(K::Enter); break;
-          case SDLK_ESCAPE: input.Key(K::Escape); break;
+          case SDLK_ESCAPE:
+          case SDLK_AC_BACK: input.Key(K::Escape); break;
+          case SDLK_TAB: input.Key(e.key.keysym.mod & KMOD_SHIFT ? K::BackTab : K::Tab); break;
           default: break;
         }
         break;

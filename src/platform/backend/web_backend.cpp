@@ -39,11 +39,12 @@ int KeyboardKind(Component* focused) {
   return int(field->ContentType()) + 1;
 }
 
-void PushKey(SDL_Keycode key) {
+void PushKey(SDL_Keycode key, Uint16 mod = KMOD_NONE) {
   SDL_Event event{};
   event.type = SDL_KEYDOWN;
   event.key.state = SDL_PRESSED;
   event.key.keysym.sym = key;
+  event.key.keysym.mod = mod;
   SDL_PushEvent(&event);
 }
 
@@ -81,7 +82,17 @@ EMSCRIPTEN_KEEPALIVE int tk_web_locate(const char* text, float* box) {
 
 EMSCRIPTEN_KEEPALIVE int tk_web_shows(const char* text) { return Bridge().shows && Bridge().shows(text) ? 1 : 0; }
 
-EMSCRIPTEN_KEEPALIVE void tk_web_key(int key) { PushKey(key == 0 ? SDLK_BACKSPACE : SDLK_RETURN); }
+// The hidden input's keys: 0 Backspace, 1 Enter, 2 Tab, 3 Shift+Tab, 4 Escape.
+EMSCRIPTEN_KEEPALIVE void tk_web_key(int key) {
+  switch (key) {
+    case 0: PushKey(SDLK_BACKSPACE); break;
+    case 1: PushKey(SDLK_RETURN); break;
+    case 2: PushKey(SDLK_TAB); break;
+    case 3: PushKey(SDLK_TAB, KMOD_LSHIFT); break;
+    case 4: PushKey(SDLK_ESCAPE); break;
+    default: break;
+  }
+}
 
 // Hidden pages get no animation frames: the pause runs at once, so the app stores its clock.
 EMSCRIPTEN_KEEPALIVE void tk_web_pause(int paused) {

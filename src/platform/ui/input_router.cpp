@@ -1,5 +1,6 @@
 #include "platform/ui/input_router.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -83,10 +84,7 @@ void InputRouter::PointerDown(Vec2 p) {
   drag_.reset();
   Object* hit = HitTest(p);
   auto* focused = dynamic_cast<KeyboardHandler*>(Focused());
-  if (focused && (!hit || NearestHandler<KeyboardHandler>(hit) != Focused())) {
-    SetFocus(nullptr);
-    focused->OnFocusLost();
-  }
+  if (focused && (!hit || NearestHandler<KeyboardHandler>(hit) != Focused())) SetFocus(nullptr);
   if (!hit) return;
   if (auto* handler = NearestHandler<PointerHandler>(hit)) {
     auto* pointer = dynamic_cast<PointerHandler*>(handler);
@@ -159,7 +157,12 @@ void InputRouter::Tick() {
 }
 
 void InputRouter::SetFocus(Component* keyboardComponent) {
+  std::shared_ptr<Component> previous = focus_.lock();
   focus_ = keyboardComponent ? keyboardComponent->Weak() : std::weak_ptr<Component>();
+  // One field edits at a time: the one that had the focus ends its edit.
+  if (previous && previous.get() != keyboardComponent)
+    if (auto* keyboard = dynamic_cast<KeyboardHandler*>(previous.get()))
+      engine_.Guard("focus lost", previous.get(), [keyboard] { keyboard->OnFocusLost(); });
 }
 
 Component* InputRouter::Focused() const { return focus_.lock().get(); }
@@ -171,9 +174,60 @@ void InputRouter::TextInput(const std::string& utf8) {
   engine_.Guard("text input", focus.get(), [keyboard, &utf8] { keyboard->OnTextInput(utf8); });
 }
 
+namespace {
+
+bool AcceptsInput(const Object& object) {
+  for (const Object* a = &object; a; a = a->Parent())
+    if (auto* group = FirstOf<PanelGroup>(*a); group && !group->AcceptsInput()) return false;
+  return true;
+}
+
+// Every active component of the screen and the kept roots, in hierarchy order.
+std::vector<Component*> ActiveComponents(Engine& engine) {
+  std::vector<Component*> all;
+  for (auto* root : engine.Roots())
+    for (auto* c : root->GetComponentsInChildren<Component>())
+      if (c->IsActiveAndEnabled()) all.push_back(c);
+  return all;
+}
+
+}  // namespace
+
+bool InputRouter::MoveFocus(bool forward, bool wrap) {
+  std::vector<Component*> fields;
+  for (Component* c : ActiveComponents(engine_))
+    if (auto* field = dynamic_cast<KeyboardHandler*>(c); field && field->CanTakeFocus() && AcceptsInput(c->GetObject()))
+      fields.push_back(c);
+  if (!forward) std::reverse(fields.begin(), fields.end());
+  auto current = std::find(fields.begin(), fields.end(), Focused());
+  std::vector<Component*> order(current == fields.end() ? fields.begin() : current + 1, fields.end());
+  if (wrap) order.insert(order.end(), fields.begin(), current == fields.end() ? fields.begin() : current);
+  if (order.empty()) return false;
+  dynamic_cast<KeyboardHandler*>(order.front())->TakeFocus();
+  return true;
+}
+
+void InputRouter::Back() {
+  std::vector<Component*> all = ActiveComponents(engine_);
+  for (auto it = all.rbegin(); it != all.rend(); ++it)
+    if (auto* handler = dynamic_cast<BackHandler*>(*it)) {
+      bool handled = false;
+      engine_.Guard("back", *it, [handler, &handled] { handled = handler->OnBack(); });
+      if (handled) return;
+    }
+}
+
 void InputRouter::Key(KeyboardHandler::Key key) {
+  using K = KeyboardHandler::Key;
+  if (key == K::Tab || key == K::BackTab) {
+    MoveFocus(key == K::Tab, true);
+    return;
+  }
   auto focus = focus_.lock();
-  if (!focus) return;
+  if (!focus) {
+    if (key == K::Escape) Back();
+    return;
+  }
   auto* keyboard = dynamic_cast<KeyboardHandler*>(focus.get());
   engine_.Guard("key", focus.get(), [keyboard, key] { keyboard->OnKey(key); });
 }

@@ -50,9 +50,22 @@ class KeyboardHandler {
  public:
   virtual ~KeyboardHandler() = default;
   virtual void OnTextInput(const std::string& utf8) {}
-  enum class Key { Backspace, Delete, Left, Right, Home, End, Enter, Escape };
+  // Tab and BackTab (Shift+Tab) move the focus; Escape is also the phone's back key.
+  enum class Key { Backspace, Delete, Left, Right, Home, End, Enter, Escape, Tab, BackTab };
   virtual void OnKey(Key key) {}
   virtual void OnFocusLost() {}
+  // Whether Tab and Enter may move the focus here now, and taking it.
+  virtual bool CanTakeFocus() const { return false; }
+  virtual void TakeFocus() {}
+};
+
+// Asked, topmost first (the last in hierarchy order first), when Escape or the phone's back key
+// reaches no focused field: an open dialog closes, a screen goes back one step. True when it
+// handled the key, which then goes no further.
+class BackHandler {
+ public:
+  virtual ~BackHandler() = default;
+  virtual bool OnBack() = 0;
 };
 
 class InputRouter {
@@ -73,10 +86,15 @@ class InputRouter {
   Object* HitTest(Vec2 p) const;
   void SetFocus(Component* keyboardComponent);
   Component* Focused() const;
+  // Moves the focus to the next (or the previous) keyboard handler that takes it, in hierarchy
+  // order, skipping those in panel groups that do not accept input; `wrap` goes round from the
+  // last to the first. False, with the focus as it was, when there is none that way.
+  bool MoveFocus(bool forward, bool wrap);
   bool PointerIsDown() const { return down_; }
 
  private:
   Object* TopmostCatcher(Vec2 p, bool& delivered) const;
+  void Back();
 
   Engine& engine_;
   bool down_ = false;

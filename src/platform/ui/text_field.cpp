@@ -167,7 +167,17 @@ void TextField::OnKey(Key key) {
     case Key::Home: caret_ = 0; MarkDirty(); break;
     case Key::End: caret_ = text_.size(); MarkDirty(); break;
     case Key::Enter:
+      if (enterOnLast_ && !GetEngine().Input().MoveFocus(true, false)) {
+        EndEdit();
+        auto onLast = enterOnLast_;
+        onLast();
+        return;
+      }
+      EndEdit();
+      break;
     case Key::Escape: EndEdit(); break;
+    case Key::Tab:
+    case Key::BackTab: break;  // the router moves the focus
   }
 }
 

@@ -35,6 +35,9 @@ class TextField : public Component, public TapTarget, public PointerHandler, pub
   void SetCharacterLimit(int limit) { characterLimit_ = limit; }
   void OnValueChanged(std::function<void(const std::string&)> handler) { changed_.push_back(std::move(handler)); }
   void OnEndEdit(std::function<void(const std::string&)> handler) { endEdit_.push_back(std::move(handler)); }
+  // Enter moves the focus to the next field and, on the last one, runs `onLast` (a form's
+  // submit); without it Enter only ends the edit.
+  void SetEnterMovesOn(std::function<void()> onLast) { enterOnLast_ = std::move(onLast); }
 
   bool Interactable() const override { return interactable_; }
   void SetInteractable(bool interactable);
@@ -54,6 +57,8 @@ class TextField : public Component, public TapTarget, public PointerHandler, pub
   void OnTextInput(const std::string& utf8) override;
   void OnKey(Key key) override;
   void OnFocusLost() override;
+  bool CanTakeFocus() const override { return interactable_; }
+  void TakeFocus() override { Focus(); }
   void Awake() override { Refresh(); }
   void OnDestroy() override;
   const char* TypeName() const override { return "TextField"; }
@@ -72,6 +77,7 @@ class TextField : public Component, public TapTarget, public PointerHandler, pub
   int characterLimit_ = 0;
   bool interactable_ = true;
   bool focused_ = false;
+  std::function<void()> enterOnLast_;
   bool allSelected_ = false;
   std::vector<std::function<void(const std::string&)>> changed_, endEdit_;
 };

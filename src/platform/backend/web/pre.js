@@ -119,7 +119,8 @@ function keyboardBridge(canvas) {
   input.addEventListener('compositionend', () => { composing = false; taken(); });
   input.addEventListener('input', (event) => { if (!composing && !event.isComposing) taken(); });
   input.addEventListener('keydown', (event) => {
-    if (event.key === 'Enter') { event.preventDefault(); Module._tk_web_key(1); }
+    const keys = { Enter: 1, Tab: event.shiftKey ? 3 : 2, Escape: 4 };
+    if (event.key in keys) { event.preventDefault(); Module._tk_web_key(keys[event.key]); }
   });
   const point = (touch) => {
     const box = canvas.getBoundingClientRect();
