@@ -23,7 +23,7 @@ for extra in "$@"; do
     fuzz) packages+=(clang libclang-rt-dev) ;;
     bench) packages+=(hyperfine wrk nginx-light jq valgrind) ;;
     web)
-      packages+=(emscripten node-acorn chromium tcl fonttools librsvg2-bin qrencode xz-utils)
+      packages+=(emscripten node-acorn chromium tcl fonttools librsvg2-bin qrencode xz-utils brotli)
       # A Node.js that brings its own npm conflicts with Debian's npm package.
       command -v npm >/dev/null || packages+=(nodejs npm)
       ;;

@@ -13,7 +13,7 @@ out=$(realpath -m "${TK_WEB_BUILD_DIR:-build/web}")
 jobs=$(nproc)
 [ "$jobs" -gt 6 ] && jobs=6
 scripts/web/stage-files.sh "$out/files"
-emcmake cmake -S . -B "$out/app" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTK_WEB_PREFIX="$prefix" \
+emcmake cmake -S . -B "$out/app" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel -DTK_WEB_PREFIX="$prefix" \
   -DTK_WEB_ASSETS="$out/files" >"$out/configure.log" 2>&1 || { cat "$out/configure.log" >&2; exit 1; }
 cmake --build "$out/app" -j"$jobs" --target tallykeep
 scripts/web/assemble-site.sh "$out/app" "$out/site"

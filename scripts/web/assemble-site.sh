@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Assembles the installable web app from a web build: the page, the runtime, the wasm and its
 # packed files, the manifest, the icons drawn from the logo, and the service worker stamped
-# with the build's hash; each file also pre-compressed (.gz) for the service to send as is.
+# with the build's hash; each file also pre-compressed (.br, .gz) for the service to send as is.
 #   scripts/web/assemble-site.sh BUILD_DIR SITE_DIR
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -26,5 +26,8 @@ files=(./ tallykeep.js tallykeep.wasm tallykeep.data manifest.webmanifest icon-1
 hash=$(for file in index.html "${files[@]:1}"; do cat "$site/$file"; done | cat - "$web/sw.js" | sha256sum | cut -c1-12)
 list=$(printf '"%s",' "${files[@]}")
 sed -e "s|@BUILD@|$hash|" -e "s|@FILES@|[${list%,}]|" "$web/sw.js" >"$site/sw.js"
-for file in "$site"/*; do gzip -9 -k -n "$file"; done
+for file in "$site"/*; do
+  gzip -9 -k -n "$file"
+  brotli -q 11 -k "$file"
+done
 echo "$hash" >"$site/BUILD"

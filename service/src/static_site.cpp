@@ -50,8 +50,8 @@ std::optional<std::string> ReadWhole(const std::filesystem::path& file) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-bool AcceptsGzip(const httplib::Request& req) {
-  return req.get_header_value("Accept-Encoding").find("gzip") != std::string::npos;
+bool Accepts(const httplib::Request& req, std::string_view coding) {
+  return req.get_header_value("Accept-Encoding").find(coding) != std::string::npos;
 }
 
 // Size and modification time: changes with every build without reading the file.
@@ -71,10 +71,16 @@ void ServeFile(const std::filesystem::path& folder, const std::string& name, con
     SendMessage(res, 404, "Recurso não encontrado.");
     return;
   }
+  // The smallest pre-compressed form the client takes: brotli, then gzip.
   auto send = file;
-  const auto packed = folder / (name + ".gz");
-  const bool gzip = !type->library_compresses && AcceptsGzip(req) && std::filesystem::is_regular_file(packed, error);
-  if (gzip) send = packed;
+  std::string_view coding;
+  for (std::string_view candidate : {"br", "gzip"}) {
+    const auto packed = folder / (name + (candidate == "br" ? ".br" : ".gz"));
+    if (type->library_compresses || !Accepts(req, candidate) || !std::filesystem::is_regular_file(packed, error)) continue;
+    send = packed;
+    coding = candidate;
+    break;
+  }
   const std::string etag = ETagOf(send);
   res.set_header("Cache-Control", "no-cache");
   res.set_header("ETag", etag);
@@ -89,7 +95,7 @@ void ServeFile(const std::filesystem::path& folder, const std::string& name, con
     SendMessage(res, 500, "Erro interno do serviço.");
     return;
   }
-  if (gzip) res.set_header("Content-Encoding", "gzip");
+  if (!coding.empty()) res.set_header("Content-Encoding", std::string(coding));
   res.status = 200;
   res.set_content(std::move(*bytes), type->content_type);
 }

@@ -175,8 +175,8 @@ const tests = [
       const worker = fs.readFileSync(path.join(site, 'sw.js'), 'utf8');
       const publish = (build, wasm) => {
         fs.writeFileSync(path.join(site, 'sw.js'), worker.replace(/const BUILD = '[^']*'/, `const BUILD = '${build}'`));
-        fs.rmSync(path.join(site, 'sw.js.gz'), {force: true});
-        fs.rmSync(path.join(site, 'tallykeep.wasm.gz'), {force: true});
+        for (const packed of ['sw.js.gz', 'sw.js.br', 'tallykeep.wasm.gz', 'tallykeep.wasm.br'])
+          fs.rmSync(path.join(site, packed), {force: true});
         fs.writeFileSync(path.join(site, 'tallykeep.wasm'), wasm);
       };
       const update = () => page.evaluate(async () => {
