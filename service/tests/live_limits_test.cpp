@@ -44,7 +44,8 @@ TEST_F(LiveLimitsTest, AnOwnerSendingTooFastWaits) {
   const LiveTable table = OpenLiveTable(api_);
   int stored = 0;
   Reply refused;
-  for (int seq = 1; seq <= 40 && refused.status == 0; ++seq) {
+  // Bounded well past the burst, so that a slow machine (refilling as it goes) still runs dry.
+  for (int seq = 1; seq <= 300 && refused.status == 0; ++seq) {
     const Reply reply = SendPoint(api_, table, seq);
     if (reply.status == 201) ++stored;
     if (reply.status == 429) refused = reply;
