@@ -11,6 +11,7 @@ constexpr PreferenceInfo kPreferences[] = {
     {Preference::Sounds, "Sounds", "Sons", true},
     {Preference::Vibration, "Vibration", "Vibração", true},
     {Preference::KeepAwake, "KeepAwake", "Tela sempre ligada durante a partida", true},
+    {Preference::SpokenScores, "SpokenScores", "Falar o placar", false},
 };
 
 const PreferenceInfo& InfoOf(Preference preference) {

@@ -6,13 +6,14 @@
 //   if (Preferences::IsOn(Preference::Sounds)) device.PlaySound(clip);
 //   Preferences::Set(Preference::KeepAwake, false);
 //
-// A switch never set reads as its default (all on today).
+// A switch never set reads as its default: sounds, vibration and the awake screen on, spoken
+// scores off.
 #include <span>
 #include <string_view>
 
 namespace Vessora::Tallykeep::V2 {
 
-enum class Preference { Sounds, Vibration, KeepAwake };
+enum class Preference { Sounds, Vibration, KeepAwake, SpokenScores };
 
 struct PreferenceInfo {
   Preference preference;

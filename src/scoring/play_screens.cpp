@@ -17,6 +17,7 @@
 #include "scoring/player_controller.h"
 #include "scoring/quick_points.h"
 #include "scoring/running_totals.h"
+#include "scoring/score_announcer.h"
 #include "scoring/score_controller.h"
 #include "scoring/score_info_display.h"
 #include "scoring/score_sheet_controller.h"
@@ -395,6 +396,7 @@ void BuildPlayScreen(Object& root, int groups) {
   journalNotice.GetObject().SetActive(false);
   play.AddComponent<MatchJournalKeeper>(&journalNotice.GetObject());
   play.AddComponent<AwakeScreenKeeper>();
+  play.AddComponent<ScoreAnnouncer>();
   auto& controller = play.AddComponent<GamblingController>(&playPanel, &rulesDisplay, &results, &exit, &reopen, &doubt);
   end.OnClick([&controller] { controller.EndMatch(); });
   sheetButton.OnClick([&sheets] { sheets.OpenSheet(); });

@@ -1,5 +1,7 @@
 #include "platform/backend/sdl_backend.h"
 
+#include "platform/services/speech_synthesis.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_mixer.h>
@@ -20,6 +22,7 @@ namespace platform {
 SdlDevice::~SdlDevice() {
   for (auto& [name, chunk] : sounds_)
     if (chunk) Mix_FreeChunk(chunk);
+  if (speech_) Mix_FreeChunk(speech_);
   if (audioOpen_) Mix_CloseAudio();
   if (haptic_) SDL_HapticClose(haptic_);
 }
@@ -34,6 +37,9 @@ void SdlDevice::CloseAudioWhenSilent() {
   for (auto& [name, chunk] : sounds_)
     if (chunk) Mix_FreeChunk(chunk);
   sounds_.clear();
+  if (speech_) Mix_FreeChunk(speech_);
+  speech_ = nullptr;
+  speechChannel_ = -1;
   Mix_CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   audioOpen_ = false;
@@ -46,14 +52,18 @@ double SdlDevice::SecondsUntilAudioCloses() const {
   return since >= kSilenceBeforeCloseMs ? 0.001 : (kSilenceBeforeCloseMs - since) / 1000.0;
 }
 
-void SdlDevice::PlaySound(const std::string& clip) {
+bool SdlDevice::OpenAudio() {
   lastSound_ = SDL_GetTicks64();
   if (!audioTried_) {
     audioTried_ = true;
     audioOpen_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
     if (!audioOpen_) Log::Info(std::string("No audio: ") + SDL_GetError());
   }
-  if (!audioOpen_) return;
+  return audioOpen_;
+}
+
+void SdlDevice::PlaySound(const std::string& clip) {
+  if (!OpenAudio()) return;
   auto [it, inserted] = sounds_.try_emplace(clip, nullptr);
   if (inserted) {
     if (auto bytes = Assets::ReadBytes(clip)) it->second = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes->data(), int(bytes->size())), 1);
@@ -62,6 +72,19 @@ void SdlDevice::PlaySound(const std::string& clip) {
 }
 
 #ifndef __EMSCRIPTEN__  // the browser's versions: web_backend.cpp
+void SdlDevice::Speak(const std::string& text) {
+  std::optional<std::string> wav = SynthesizeSpeech(text);
+  if (!wav || !OpenAudio()) return;
+  if (speechChannel_ >= 0) Mix_HaltChannel(speechChannel_);
+  if (speech_) Mix_FreeChunk(speech_);
+  speech_ = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav->data(), int(wav->size())), 1);
+  speechChannel_ = speech_ ? Mix_PlayChannel(-1, speech_, 0) : -1;
+}
+
+bool SdlDevice::IsSpeaking() const {
+  return speechChannel_ >= 0 && Mix_Playing(speechChannel_) && Mix_GetChunk(speechChannel_) == speech_;
+}
+
 void SdlDevice::Vibrate() {
   if (!haptic_ && SDL_InitSubSystem(SDL_INIT_HAPTIC) == 0 && SDL_NumHaptics() > 0) {
     haptic_ = SDL_HapticOpen(0);

@@ -32,6 +32,8 @@ class SdlDevice : public Device {
   void Vibrate() override;
   void OpenUrl(const std::string& url) override;
   void SetScreenMaySleep(bool maySleep) override;
+  void Speak(const std::string& text) override;
+  bool IsSpeaking() const override;
   // Closes the audio device once nothing has played for a while; opened again on the next sound.
   void CloseAudioWhenSilent();
   double SecondsUntilAudioCloses() const;
@@ -43,6 +45,9 @@ class SdlDevice : public Device {
   SDL_Haptic* haptic_ = nullptr;
   bool audioOpen_ = false;
   bool audioTried_ = false;
+  Mix_Chunk* speech_ = nullptr;
+  int speechChannel_ = -1;
+  bool OpenAudio();
 };
 
 class SdlBackend : public Host {

@@ -109,6 +109,20 @@ void SdlDevice::OpenUrl(const std::string& url) {
   EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener'); }, url.c_str());
 }
 
+void SdlDevice::Speak(const std::string& text) {
+  EM_ASM({
+    if (!window.speechSynthesis) return;
+    speechSynthesis.cancel();
+    const phrase = new SpeechSynthesisUtterance(UTF8ToString($0));
+    phrase.lang = 'pt-BR';
+    speechSynthesis.speak(phrase);
+  }, text.c_str());
+}
+
+bool SdlDevice::IsSpeaking() const {
+  return EM_ASM_INT({ return window.speechSynthesis && speechSynthesis.speaking ? 1 : 0; }) != 0;
+}
+
 void SdlDevice::SetScreenMaySleep(bool maySleep) {
   EM_ASM({ Module.tkWakeLock && Module.tkWakeLock($0 == 0); }, maySleep);
 }
