@@ -27,6 +27,8 @@ void AddSwitchRow(Object& content, const PreferenceInfo& info, float top) {
   area.SetSizeDelta({-kSwitchWidth - 88, 0});
   Toggle& toggle = kit::Choice(row.GetObject(), "Switch", "", false, nullptr);
   toggle.GetObject().Transform().Place({1, 0.5f}, {-24, 0}, {kSwitchWidth, 88});
+  // Off, the switch stands out from the white row.
+  toggle.GetObject().GetComponent<Image>()->SetColor(kit::kLine);
   auto* state = toggle.GetObject().FindChild("Caption")->GetComponent<Label>();
   row.GetObject().AddComponent<PreferenceSwitch>(info.preference, &toggle, state);
 }
