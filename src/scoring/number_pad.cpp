@@ -91,7 +91,7 @@ NumberPad& BuildNumberPad(Object& root) {
     auto& button = kit::TextButton(card.GetObject(), name, caption, kit::ButtonStyle::Secondary);
     button.GetObject().Transform().Place({0, 0}, {40 + (k % 3) * (kKeyWidth + kGap), kKeysTop + (k / 3) * (kKeyHeight + kGap)},
                                          {kKeyWidth, kKeyHeight});
-    button.OnClick([&pad, key] { pad.Press(key); });
+    button.OnClick([&pad, key = key] { pad.Press(key); });
   }
   auto& cancel = kit::TextButton(card.GetObject(), "PadCancel", "Cancelar", kit::ButtonStyle::Secondary);
   cancel.GetObject().Transform().Place({0, 1}, {40, -24}, {kKeyWidth * 1.5f, kit::kButtonHeight});

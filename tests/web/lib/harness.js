@@ -42,6 +42,9 @@ export async function runTests(tests, {outDir, only}) {
     const page = await phonePage(browser);
     try {
       await body({browser, page});
+      // A copy to the browser's storage that keeps failing would lose the game.
+      const storage = await page.evaluate(() => document.getElementById('tk-storage')?.style.display).catch(() => '');
+      if (storage === 'flex') throw new Error('the page reported a storage problem');
       console.log(`ok   ${name} (${((Date.now() - started) / 1000).toFixed(1)} s)`);
     } catch (error) {
       ++failed;

@@ -20,15 +20,19 @@ Module.tkStorageProblem = (what, error) => {
   if (Module.onStorageProblem) Module.onStorageProblem(what);
 };
 
-// One copy to IndexedDB at a time; changes made during one are copied by the next.
+// One copy to IndexedDB at a time; changes made during one are copied by the next. A copy can
+// fail when the app replaces a file while it runs; only a second failure in a row is a problem.
 Module.tkSyncData = () => {
-  const sync = Module.tkSync || (Module.tkSync = {running: false, again: false});
+  const sync = Module.tkSync || (Module.tkSync = {running: false, again: false, failures: 0});
   if (sync.running) { sync.again = true; return; }
   sync.running = true;
   FS.syncfs(false, (error) => {
     sync.running = false;
-    if (error) Module.tkStorageProblem('save', error);
-    if (sync.again) { sync.again = false; Module.tkSyncData(); }
+    sync.failures = error ? sync.failures + 1 : 0;
+    if (error) console.warn('tallykeep: storage copy failed', error);
+    if (sync.failures >= 2) Module.tkStorageProblem('save', error);
+    if (error && sync.failures < 2) setTimeout(Module.tkSyncData, 300);
+    else if (sync.again) { sync.again = false; Module.tkSyncData(); }
   });
 };
 
