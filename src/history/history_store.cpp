@@ -48,10 +48,13 @@ const platform::SqlMigration kSchema[] = {
     {2,
      "ALTER TABLE games ADD COLUMN decision TEXT NOT NULL DEFAULT 'victories';"
      "ALTER TABLE games ADD COLUMN target INTEGER NOT NULL DEFAULT 0;"},
+    // The service's id of an uploaded game, for sending its corrections; unknown for games sent before.
+    {3, "ALTER TABLE games ADD COLUMN service_id TEXT NOT NULL DEFAULT '';"},
 };
 
 constexpr const char* kStoredColumns =
-    "id, client_id, game, record, initial_value, started_at, ended_at, upload_state, attempts, decision, target";
+    "id, client_id, game, record, initial_value, started_at, ended_at, upload_state, attempts, decision, target,"
+    " service_id";
 
 }  // namespace
 
@@ -91,7 +94,7 @@ std::vector<std::string> SplitMembers(const std::string& text) {
 StoredGame ReadStored(const SqlStatement& row) {
   return {row.Int(0), row.Text(1), row.Text(2), row.Text(3), static_cast<int>(row.Int(4)), row.Int(5),
           row.Int(6), static_cast<UploadState>(row.Int(7)), static_cast<int>(row.Int(8)),
-          {DecisionRuleFromName(row.Text(9)).value_or(DecisionRule::Victories), static_cast<int>(row.Int(10))}};
+          {DecisionRuleFromName(row.Text(9)).value_or(DecisionRule::Victories), static_cast<int>(row.Int(10))}, row.Text(11)};
 }
 
 std::unique_ptr<HistoryStore>& SharedStore() {
@@ -139,6 +142,7 @@ bool KeepFinishedGame(const Gambling& gambling, int initialValue, bool victoryBy
                                              platform::Clock::NowUtc().UnixSeconds(), signedIn);
   if (last.reopened && last.record == &gambling && store->Replace(last.id, game)) {
     last.reopened = false;
+    store->QueueCorrection(last.id);
     return true;
   }
   std::optional<int64_t> id = store->Add(game);
@@ -146,19 +150,35 @@ bool KeepFinishedGame(const Gambling& gambling, int initialValue, bool victoryBy
   return id.has_value();
 }
 
-void KeptGameCorrected(const Gambling& gambling, int initialValue, bool victoryByLowest, bool stillOver) {
+namespace {
+
+CorrectionUpload CorrectionOf(const StoredGame& kept) {
+  switch (kept.upload) {
+    case UploadState::Waiting: return CorrectionUpload::InUpload;
+    case UploadState::Sent:
+    case UploadState::Correcting: return kept.serviceId.empty() ? CorrectionUpload::OldPointsKept : CorrectionUpload::Queued;
+    case UploadState::LocalOnly:
+    case UploadState::Refused: break;
+  }
+  return CorrectionUpload::None;
+}
+
+}  // namespace
+
+CorrectionUpload KeptGameCorrected(const Gambling& gambling, int initialValue, bool victoryByLowest, bool stillOver) {
   HistoryStore* store = HistoryStore::Shared();
   LastKept& last = LastKeptGame();
-  if (!store || last.record != &gambling || last.id == 0) return;
+  if (!store || last.record != &gambling || last.id == 0) return CorrectionUpload::None;
+  std::optional<StoredGame> kept = store->Find(last.id);
+  if (!kept) return CorrectionUpload::None;
   if (!stillOver) {
     last.reopened = true;
-    return;
+    return CorrectionOf(*kept);
   }
-  std::optional<StoredGame> kept = store->Find(last.id);
-  if (!kept) return;
   FinishedGame game = FinishedGame::Of(gambling, initialValue, victoryByLowest, kept->endedAt, false);
   game.upload = kept->upload;
-  store->Replace(last.id, game);
+  if (store->Replace(last.id, game)) store->QueueCorrection(last.id);
+  return CorrectionOf(*kept);
 }
 
 HistoryStore* HistoryStore::Shared() {
@@ -312,7 +332,7 @@ std::vector<GroupRow> HistoryStore::Groups() {
 
 std::optional<StoredGame> HistoryStore::NextDue(int64_t now) {
   auto query = db_->Prepare(std::string("SELECT ") + kStoredColumns +
-                            " FROM games WHERE upload_state = 1 AND next_attempt_at <= ? ORDER BY ended_at, id LIMIT 1");
+                            " FROM games WHERE upload_state IN (1, 4) AND next_attempt_at <= ? ORDER BY ended_at, id LIMIT 1");
   query.Bind(1, now);
   if (!query.Next()) return std::nullopt;
   return ReadStored(query);
@@ -341,7 +361,33 @@ bool HistoryStore::Update(const std::string& sql, int64_t id) {
   return failure == SqlFailure::None;
 }
 
-void HistoryStore::MarkSent(int64_t id) { Update("UPDATE games SET upload_state = 2 WHERE id = ?", id); }
+void HistoryStore::MarkSent(int64_t id, const std::string& serviceId, const std::string& sentRecord) {
+  NoteFailure(db_->Transaction([&](SqliteDatabase& db) {
+    return db
+        .Prepare(
+            "UPDATE games SET service_id = CASE WHEN ?2 = '' THEN service_id ELSE ?2 END,"
+            " upload_state = CASE WHEN record = ?3 OR (?2 = '' AND service_id = '') THEN 2 ELSE 4 END,"
+            " attempts = 0, next_attempt_at = 0 WHERE id = ?1")
+        .Bind(1, id)
+        .Bind(2, serviceId)
+        .Bind(3, sentRecord)
+        .Run();
+  }));
+}
+
+bool HistoryStore::QueueCorrection(int64_t id) {
+  bool queued = false;
+  SqlFailure failure = db_->Transaction([&](SqliteDatabase& db) {
+    bool ok = db.Prepare("UPDATE games SET upload_state = 4, attempts = 0, next_attempt_at = 0"
+                         " WHERE id = ? AND upload_state IN (2, 4) AND service_id != ''")
+                  .Bind(1, id)
+                  .Run();
+    queued = db.Changes() == 1;
+    return ok;
+  });
+  NoteFailure(failure);
+  return failure == SqlFailure::None && queued;
+}
 
 void HistoryStore::MarkRefused(int64_t id) { Update("UPDATE games SET upload_state = 3 WHERE id = ?", id); }
 
@@ -358,7 +404,7 @@ void HistoryStore::Postpone(int64_t id, int attempts, int64_t nextAttemptAt) {
 
 void HistoryStore::MakeWaitingDue() {
   NoteFailure(db_->Transaction(
-      [](SqliteDatabase& db) { return db.Execute("UPDATE games SET next_attempt_at = 0 WHERE upload_state = 1"); }));
+      [](SqliteDatabase& db) { return db.Execute("UPDATE games SET next_attempt_at = 0 WHERE upload_state IN (1, 4)"); }));
 }
 
 void HistoryStore::UnqueueWaiting() {

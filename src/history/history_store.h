@@ -30,6 +30,15 @@ enum class UploadState : int {
   Waiting = 1,    // queued for the web service
   Sent = 2,
   Refused = 3,  // the service refused it for good; kept here
+  Correcting = 4,  // sent, then corrected: the correction is queued (PUT under its service id)
+};
+
+// What becomes of a correction of the kept game on the web service.
+enum class CorrectionUpload {
+  None,          // the game is not for the service (kept only here, refused, or not kept)
+  InUpload,      // not sent yet: the corrected record goes in its upload
+  Queued,        // sent: the correction is queued
+  OldPointsKept, // sent before service ids were kept: the service's copy stays as it was
 };
 
 struct FinishedGame {
@@ -69,6 +78,7 @@ struct StoredGame {
   UploadState upload = UploadState::LocalOnly;
   int attempts = 0;
   GameDecision decision;
+  std::string serviceId;  // the service's id once uploaded; empty before, or for games sent before ids were kept
 };
 
 // One group of one game, for the statistics; oldest game first.
@@ -112,7 +122,11 @@ class HistoryStore {
   std::optional<StoredGame> NextDue(int64_t now);
   int CountIn(UploadState state);
   int QueueLocalGames();
-  void MarkSent(int64_t id);
+  // The service has `sentRecord` under `serviceId` (empty: keep the id known). Sent, unless the
+  // record was corrected meanwhile: then its correction is queued.
+  void MarkSent(int64_t id, const std::string& serviceId, const std::string& sentRecord);
+  // A sent game with a known service id queues its correction, due at once; false otherwise.
+  bool QueueCorrection(int64_t id);
   void MarkRefused(int64_t id);
   void Postpone(int64_t id, int attempts, int64_t nextAttemptAt);
   void MakeWaitingDue();
@@ -139,7 +153,8 @@ std::string NewClientId();
 // the same record is finished again.
 bool KeepFinishedGame(const Gambling& gambling, int initialValue, bool victoryByLowest, bool signedIn);
 // A correction of the game kept last (its record still the same object): still over, its row
-// takes the corrected record now; reopened, the row waits to be replaced when it ends again.
-void KeptGameCorrected(const Gambling& gambling, int initialValue, bool victoryByLowest, bool stillOver);
+// takes the corrected record now and, if it was already sent, queues its correction; reopened,
+// the row waits to be replaced when it ends again (and queues the correction then).
+CorrectionUpload KeptGameCorrected(const Gambling& gambling, int initialValue, bool victoryByLowest, bool stillOver);
 
 }  // namespace Vessora::Tallykeep::V2

@@ -7,6 +7,7 @@
 #include "core/web_service.h"
 #include "history/history_store.h"
 #include "platform/core/log.h"
+#include "platform/data/json_value.h"
 #include "platform/time/clock.h"
 
 namespace Vessora::Tallykeep::V2 {
@@ -25,6 +26,17 @@ std::weak_ptr<Component>& RunningOutbox() {
 int64_t Now() { return Clock::NowUtc().UnixSeconds(); }
 
 bool IsWorthRetrying(long status) { return status == 408 || status == 429 || status >= 500; }
+
+// The service's ids are decimal; anything else never reaches a request path.
+bool IsServiceId(const std::string& id) {
+  return !id.empty() && id.size() <= 18 && std::all_of(id.begin(), id.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::string ServiceIdIn(const std::string& body) {
+  std::optional<JsonValue> reply = JsonValue::Parse(body);
+  std::optional<std::string> id = reply ? reply->GetString("id") : std::nullopt;
+  return id && IsServiceId(*id) ? *id : std::string();
+}
 
 }  // namespace
 
@@ -67,20 +79,26 @@ void UploadOutbox::SendUnkept(std::string record) {
 void UploadOutbox::SendNext() {
   if (HistoryStore* store = HistoryStore::Shared()) {
     if (std::optional<StoredGame> game = store->NextDue(Now())) {
-      Send(game->record, {game->id, game->clientId, game->attempts + 1});
+      const bool correction = game->upload == UploadState::Correcting && IsServiceId(game->serviceId);
+      Send({game->id, game->clientId, game->attempts + 1, game->record, correction ? game->serviceId : ""});
       return;
     }
   }
   for (const Unkept& game : unkept_)
     if (game.nextAttemptAt <= Now()) {
-      Send(game.record, {0, game.clientId, game.attempts + 1});
+      Send({0, game.clientId, game.attempts + 1, game.record, ""});
       return;
     }
 }
 
-void UploadOutbox::Send(const std::string& record, Attempt sending) {
-  HttpRequest request = MakeHttpRequest({"POST", kGamblingResource, record, true});
-  request.headers.emplace_back(kIdempotencyHeader, sending.clientId);
+void UploadOutbox::Send(Attempt sending) {
+  HttpRequest request;
+  if (sending.serviceId.empty()) {
+    request = MakeHttpRequest({"POST", kGamblingResource, sending.record, true});
+    request.headers.emplace_back(kIdempotencyHeader, sending.clientId);
+  } else {
+    request = MakeHttpRequest({"PUT", "/gambling/" + sending.serviceId + ".json", sending.record, true});
+  }
   request_ = HttpClient::Shared().Send(std::move(request),
                                        [this, sending](HttpResponse reply) { HandleReply(sending, reply); });
 }
@@ -91,7 +109,7 @@ void UploadOutbox::HandleReply(const Attempt& sent, const HttpResponse& reply) {
     if (sent.id == 0) {
       Drop(sent);
     } else if (HistoryStore* store = HistoryStore::Shared()) {
-      store->MarkSent(sent.id);
+      store->MarkSent(sent.id, ServiceIdIn(reply.body), sent.record);
     }
     nextLook_ = 0;  // the next waiting game goes at once
     return;
@@ -102,6 +120,7 @@ void UploadOutbox::HandleReply(const Attempt& sent, const HttpResponse& reply) {
     Retry(sent, Now() + DelayAfter(sent.attempts));
   } else if (reply.status == 401) {
     if (store) store->UnqueueWaiting();
+    if (!sent.serviceId.empty()) Retry(sent, Now() + kLongestDelaySeconds);  // a correction waits for the account
     if (sent.id == 0) Retry(sent, Now() + kLongestDelaySeconds);  // after the next sign-in
   } else if (store) {
     store->MarkRefused(sent.id);

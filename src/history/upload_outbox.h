@@ -8,7 +8,11 @@
 // Contract:
 // - Only while signed in. Each game goes as today's upload (POST <base>/gambling.json, the
 //   record's JSON text, the stored "UserToken") with "Idempotency-Key: <client id>", so a
-//   repeat after a lost reply stores nothing new on the service.
+//   repeat after a lost reply stores nothing new on the service. The id in the service's reply
+//   is kept with the game.
+// - A sent game corrected later goes again as a correction (PUT <base>/gambling/<id>.json, the
+//   corrected record), with the same retries; a repeat is harmless as it replaces the copy. A
+//   404 (the service no longer has it for this user) marks it refused.
 // - A reply below 202 marks the game sent. A transport failure, a time-out, 408, 429 or a 5xx
 //   keeps it waiting, retried after a delay that doubles from kFirstDelaySeconds up to
 //   kLongestDelaySeconds. 401 returns it to the games kept only here (the next sign-in offers
@@ -62,10 +66,12 @@ class UploadOutbox : public platform::Component {
     int64_t id = 0;
     std::string clientId;
     int attempts = 0;
+    std::string record;
+    std::string serviceId;  // non-empty: a correction of the service's copy
   };
 
   void SendNext();
-  void Send(const std::string& record, Attempt sending);
+  void Send(Attempt sending);
   void HandleReply(const Attempt& sent, const platform::HttpResponse& reply);
   void Retry(const Attempt& sent, int64_t at);
   void Drop(const Attempt& sent);

@@ -23,6 +23,7 @@ std::string UploadText(UploadState state) {
   switch (state) {
     case UploadState::Sent: return "Enviada";
     case UploadState::Waiting: return "Aguardando envio";
+    case UploadState::Correcting: return "Correção aguardando envio";
     case UploadState::Refused: return "Recusada pelo serviço";
     case UploadState::LocalOnly: break;
   }

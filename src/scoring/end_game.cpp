@@ -5,6 +5,7 @@
 
 #include "core/game_manager.h"
 #include "history/history_store.h"
+#include "history/upload_outbox.h"
 #include "core/account_session.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/object.h"
@@ -54,7 +55,7 @@ void EndGame::Announce() {
 
 void EndGame::OnMatchCorrected(const MatchCorrection& outcome, BasicModal& notice) {
   GameManager& core = GameManager::Instance();
-  KeptGameCorrected(*core.CurrentGambling(), core.InitialValue(), core.GetCurrentGameData().value().VictoryByLowest(),
+  const CorrectionUpload upload = KeptGameCorrected(*core.CurrentGambling(), core.InitialValue(), core.GetCurrentGameData().value().VictoryByLowest(),
                     outcome.isOver);
   if (!outcome.isOver) {
     const Gambling& gambling = *core.CurrentGambling();
@@ -63,7 +64,12 @@ void EndGame::OnMatchCorrected(const MatchCorrection& outcome, BasicModal& notic
     return;
   }
   Announce();
-  if (AccountSession::IsSignedIn()) notice.Show("Correção salva", kUploadedCopyKeepsOldPoints);
+  if (upload == CorrectionUpload::OldPointsKept) {
+    notice.Show("Correção salva", kUploadedCopyKeepsOldPoints);
+  } else if (upload != CorrectionUpload::None && AccountSession::IsSignedIn()) {
+    notice.Show("Correção salva", kCorrectionWillBeSent);
+    UploadOutbox::SendSoon();
+  }
 }
 
 void EndGame::NewGame() {

@@ -15,6 +15,7 @@ class EndGame : public platform::Component {
  public:
   static constexpr const char* kShareTitle = "Tallykeep - Vessora Play";
   static constexpr const char* kUploadedCopyKeepsOldPoints = "A cópia enviada ao serviço mantém os pontos antigos.";
+  static constexpr const char* kCorrectionWillBeSent = "A correção será enviada ao serviço.";
 
   EndGame(platform::Label* namesDisplay, platform::Label* pointsDisplay)
       : namesDisplay(namesDisplay), pointsDisplay(pointsDisplay) {}
@@ -27,9 +28,10 @@ class EndGame : public platform::Component {
 
   // Fills the labels from the current record (again after a correction).
   void Announce();
-  // A confirmed match was corrected here: a game still over is announced again (the copy a
-  // signed-in user uploaded is not, which `notice` says); a game no longer over is saved and
-  // plays on with its next match.
+  // A confirmed match was corrected here: a game still over is announced again and `notice`
+  // says that the correction will reach the service (or, for a game uploaded before the
+  // service's ids were kept, that its copy keeps the old points); a game no longer over is
+  // saved and plays on with its next match.
   void OnMatchCorrected(const Vessora::Tallykeep::V2::MatchCorrection& outcome, Vessora::Tallykeep::V2::BasicModal& notice);
 
   void Start() override;

@@ -112,6 +112,30 @@ TEST_F(StoreTest, KeepsHowAGameWasDecided) {
   EXPECT_EQ(Store().Find(*targetId)->record, target.ToString()) << "the record's text has no rule";
 }
 
+TEST_F(StoreTest, ACorrectionOfASentGameIsQueuedOnlyWhenItsServiceIdIsKnown) {
+  ASSERT_TRUE(platform::DataFolder::Set(folder.Path()));
+  Gambling game = GameOf(Game::Truco, {{"Zé"}, {"Ana"}}, {{12, 3}});
+  ASSERT_TRUE(KeepFinishedGame(game, 0, false, true));
+  HistoryStore& shared = *HistoryStore::Shared();
+  const int64_t id = shared.All().at(0).id;
+  shared.MarkSent(id, "", game.ToString());  // as sent before the service's ids were kept
+  game.Matches()[0]->Scores()[1]->points = 15;
+  EXPECT_EQ(KeptGameCorrected(game, 0, false, true), CorrectionUpload::OldPointsKept);
+  EXPECT_EQ(shared.Find(id)->upload, UploadState::Sent);
+
+  shared.MarkSent(id, "42", game.ToString());
+  game.Matches()[0]->Scores()[1]->points = 3;
+  EXPECT_EQ(KeptGameCorrected(game, 0, false, true), CorrectionUpload::Queued);
+  EXPECT_EQ(shared.Find(id)->upload, UploadState::Correcting);
+  EXPECT_EQ(shared.NextDue(0)->record, game.ToString());
+
+  shared.MarkSent(id, "42", "an older record");  // corrected again while the correction went out
+  EXPECT_EQ(shared.Find(id)->upload, UploadState::Correcting);
+  shared.MarkSent(id, "42", game.ToString());
+  EXPECT_EQ(shared.Find(id)->upload, UploadState::Sent);
+  EXPECT_EQ(shared.Find(id)->serviceId, "42");
+}
+
 TEST_F(StoreTest, ACorrectionOnTheTrophyUpdatesTheKeptGameAndAReopenedGameKeepsItsRow) {
   ASSERT_TRUE(platform::DataFolder::Set(folder.Path()));
   Gambling game = GameOf(Game::Truco, {{"Zé"}, {"Ana"}}, {{12, 3}});

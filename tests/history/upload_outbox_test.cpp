@@ -37,25 +37,11 @@ class FaultyProxy {
   explicit FaultyProxy(std::atomic<int>& servicePort) : servicePort_(servicePort) {
     server_.Server().Post("/gambling.json", [this](const httplib::Request& req, httplib::Response& res) {
       ++posts_;
-      Fault fault = NextFault();
-      if (fault == Fault::ServerError) {
-        res.status = 500;
-        return;
-      }
-      httplib::Client service("127.0.0.1", fault == Fault::ServiceDown ? 1 : servicePort_.load());
-      httplib::Headers headers;
-      for (const char* name : {"UserToken", "Idempotency-Key"})
-        if (req.has_header(name)) headers.emplace(name, req.get_header_value(name));
-      auto reply = service.Post("/gambling.json", headers, req.body, "application/x-www-form-urlencoded");
-      if (!reply) {
-        res.status = 502;
-        return;
-      }
-      // The service has stored the game; its answer would reach the app only after it gave up
-      // (curl judges a stall over a few seconds, whatever the limit).
-      if (fault == Fault::AnswerTooLate) std::this_thread::sleep_for(std::chrono::seconds(7));
-      res.status = reply->status;
-      res.set_content(reply->body, "application/json");
+      Forward(req, res);
+    });
+    server_.Server().Put(R"(/gambling/(\d+)\.json)", [this](const httplib::Request& req, httplib::Response& res) {
+      ++puts_;
+      Forward(req, res);
     });
   }
   void Script(std::deque<Fault> faults) {
@@ -64,6 +50,7 @@ class FaultyProxy {
   }
   std::string Url() const { return server_.Url(""); }
   int Posts() const { return posts_; }
+  int Puts() const { return puts_; }
 
  private:
   Fault NextFault() {
@@ -74,7 +61,32 @@ class FaultyProxy {
     return fault;
   }
   std::atomic<int>& servicePort_;
+  // Sends the request on to the service as the script says.
+  void Forward(const httplib::Request& req, httplib::Response& res) {
+    Fault fault = NextFault();
+    if (fault == Fault::ServerError) {
+      res.status = 500;
+      return;
+    }
+    httplib::Client service("127.0.0.1", fault == Fault::ServiceDown ? 1 : servicePort_.load());
+    httplib::Headers headers;
+    for (const char* name : {"UserToken", "Idempotency-Key"})
+      if (req.has_header(name)) headers.emplace(name, req.get_header_value(name));
+    auto reply = req.method == "PUT" ? service.Put(req.path, headers, req.body, "application/x-www-form-urlencoded")
+                                     : service.Post(req.path, headers, req.body, "application/x-www-form-urlencoded");
+    if (!reply) {
+      res.status = 502;
+      return;
+    }
+    // The service has stored the game; its answer would reach the app only after it gave up
+    // (curl judges a stall over a few seconds, whatever the limit).
+    if (fault == Fault::AnswerTooLate) std::this_thread::sleep_for(std::chrono::seconds(7));
+    res.status = reply->status;
+    res.set_content(reply->body, "application/json");
+  }
+
   std::atomic<int> posts_{0};
+  std::atomic<int> puts_{0};
   std::mutex mutex_;
   std::deque<Fault> faults_;
   test_support::LocalHttpServer server_;
@@ -127,6 +139,11 @@ class OutboxAgainstTheService : public ::testing::Test {
   test_support::TestApp app;
 };
 
+// The points of the second group in the first match of a game as the service shows it.
+std::string SecondGroupsPoints(const nlohmann::json& shown) {
+  return shown["gambling"]["matches"][0]["scores"][1]["points"].get<std::string>();
+}
+
 }  // namespace
 
 TEST_F(OutboxAgainstTheService, EveryGameArrivesOnceThroughFailuresTimeOutsAndAnOutage) {
@@ -172,4 +189,40 @@ TEST_F(OutboxAgainstTheService, AGameTheHistoryCannotKeepArrivesOnceThroughFailu
   RunFrames(20);
   EXPECT_EQ(proxy.Posts(), 4);
   EXPECT_EQ(GamesOnTheService().size(), 1u);
+}
+
+TEST_F(OutboxAgainstTheService, ACorrectionOfASentGameReachesTheServiceThroughFailures) {
+  platform::Settings::SetString(kUserTokenKey, token);
+  Gambling game = GameOf(Game::Truco, {{"Zé"}, {"Ana"}}, {{12, 3}});
+  ASSERT_TRUE(KeepFinishedGame(game, 0, false, true));
+  HistoryStore& store = *HistoryStore::Shared();
+  StartUploadOutbox(app.engine());
+  ASSERT_TRUE(RunUntil([&] { return store.CountIn(UploadState::Sent) == 1; }));
+  const std::string serviceId = store.All().at(0).serviceId;
+  ASSERT_FALSE(serviceId.empty());
+
+  proxy.Script({Fault::ServerError, Fault::ServiceDown, Fault::AnswerTooLate});
+  game.Matches()[0]->Scores()[1]->points = 15;  // corrected: Ana won after all
+  EXPECT_EQ(KeptGameCorrected(game, 0, false, true), CorrectionUpload::Queued);
+  UploadOutbox::SendSoon();
+  ASSERT_TRUE(RunUntil([&] { return store.CountIn(UploadState::Sent) == 1 && !platform::HttpClient::Shared().Busy(); }));
+  EXPECT_EQ(proxy.Puts(), 4);
+  EXPECT_EQ(proxy.Posts(), 1);
+  EXPECT_EQ(SecondGroupsPoints(ServiceApi(service.Client()).FetchGame(token, serviceId).json), "15");
+  EXPECT_EQ(GamesOnTheService().size(), 1u);
+}
+
+TEST_F(OutboxAgainstTheService, ACorrectionBeforeTheUploadGoesInIt) {
+  Gambling game = GameOf(Game::Truco, {{"Zé"}, {"Ana"}}, {{12, 3}});
+  ASSERT_TRUE(KeepFinishedGame(game, 0, false, true));
+  HistoryStore& store = *HistoryStore::Shared();
+  game.Matches()[0]->Scores()[1]->points = 15;
+  EXPECT_EQ(KeptGameCorrected(game, 0, false, true), CorrectionUpload::InUpload);
+  platform::Settings::SetString(kUserTokenKey, token);
+  StartUploadOutbox(app.engine());
+  ASSERT_TRUE(RunUntil([&] { return store.CountIn(UploadState::Sent) == 1; }));
+  EXPECT_EQ(proxy.Puts(), 0);
+  const auto listed = ServiceApi(service.Client()).ListGames(token).json["gamblings"];
+  ASSERT_EQ(listed.size(), 1u);
+  EXPECT_EQ(SecondGroupsPoints(ServiceApi(service.Client()).FetchGame(token, listed[0]["id"].get<std::string>()).json), "15");
 }

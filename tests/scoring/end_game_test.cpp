@@ -113,9 +113,13 @@ TEST_F(ScoringEndGameTest, FinishButtonReadsTerminarJogoOnlyForBuracoAndTranca) 
 class ScoringUploadTest : public ScoringEndGameTest {
  protected:
   void SetUp() override {
-    server.Server().Post("/base/gambling.json", [](const httplib::Request&, httplib::Response& res) {
+    server.Server().Post("/base/gambling.json", [this](const httplib::Request&, httplib::Response& res) {
       res.status = 201;
-      res.set_content("{\"ok\":true}", "application/json");
+      res.set_content(serviceId.empty() ? "{\"ok\":true}" : "{\"message\":\"ok\",\"id\":\"" + serviceId + "\"}",
+                      "application/json");
+    });
+    server.Server().Put(R"(/base/gambling/(\d+)\.json)", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content("{\"message\":\"ok\"}", "application/json");
     });
     savedBase_ = AppConfig::Get("VessoraRequestUrl");
     AppConfig::Override("VessoraRequestUrl", server.Url("/base"));
@@ -133,6 +137,11 @@ class ScoringUploadTest : public ScoringEndGameTest {
     Run(VictoryModal::kFade + 0.05);
   }
 
+  std::vector<test_support::ReceivedRequest> Puts() {
+    auto received = server.Received();
+    std::erase_if(received, [](const auto& r) { return r.method != "PUT"; });
+    return received;
+  }
   std::vector<test_support::ReceivedRequest> Uploads() {
     auto received = server.Received();
     std::erase_if(received, [](const auto& r) { return r.target != "/base/gambling.json"; });
@@ -140,6 +149,7 @@ class ScoringUploadTest : public ScoringEndGameTest {
   }
 
   test_support::LocalHttpServer server;
+  std::string serviceId;  // in the upload's reply; none from a service before ids were kept
 
  private:
   std::string savedBase_;
@@ -170,6 +180,44 @@ TEST_F(ScoringUploadTest, FinishingWhileSignedInUploadsTheRecordAndOpensTrophyAt
   EXPECT_FALSE(std::filesystem::exists(platform::DataFolder::Path() / "GameState.dat"));
   EXPECT_EQ(received[0].headers.find("Idempotency-Key")->second, HistoryStore::Shared()->All().at(0).clientId);
   EXPECT_EQ(HistoryStore::Shared()->CountIn(UploadState::Sent), 1);
+}
+
+TEST_F(ScoringUploadTest, ACorrectionOfAnUploadedGameIsSentWhenItsServiceIdIsKnown) {
+  struct Case {
+    std::string serviceId;
+    const char* notice;
+    const char* put;  // the correction's target, none when it cannot be sent
+  };
+  for (const Case& c : {Case{"7", EndGame::kCorrectionWillBeSent, "/base/gambling/7.json"},
+                        Case{"", EndGame::kUploadedCopyKeepsOldPoints, nullptr}}) {
+    SCOPED_TRACE(c.notice);
+    serviceId = c.serviceId;
+    const size_t putsBefore = Puts().size();
+    platform::Settings::SetString("UserToken", "t0k-123");
+    FinishOneMatchGame();
+    for (int i = 0; i < 200 && HistoryStore::Shared()->CountIn(UploadState::Waiting) > 0; ++i) {
+      platform::HttpClient::Shared().Poll(10);
+      app.backend.Frame();
+    }
+    Press("Placar");
+    Press("SheetMatch1");
+    ASSERT_TRUE(driver().Type("EditPoints0", "3").ok);
+    ASSERT_TRUE(driver().Type("EditPoints1", "12").ok);
+    Press("Salvar");
+    EXPECT_TRUE(driver().LabelShows(c.notice));
+    for (int i = 0; i < 200 && HistoryStore::Shared()->CountIn(UploadState::Correcting) > 0; ++i) {
+      platform::HttpClient::Shared().Poll(10);
+      app.backend.Frame();
+    }
+    auto received = Puts();
+    received.erase(received.begin(), received.begin() + static_cast<std::ptrdiff_t>(putsBefore));
+    ASSERT_EQ(received.size(), c.put ? 1u : 0u);
+    if (c.put) {
+      EXPECT_EQ(received[0].target, c.put);
+      EXPECT_EQ(received[0].body, gambling().ToString());
+      EXPECT_NE(received[0].body.find("{\"player\":1,\"points\":12}"), std::string::npos);
+    }
+  }
 }
 
 TEST_F(ScoringUploadTest, FinishingWhileSignedOutReportsTheEndAndSendsNothing) {
