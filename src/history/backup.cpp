@@ -60,7 +60,9 @@ bool IsClientId(const std::string& id) {
 }
 
 UploadState ImportedState(int64_t state) {
-  if (state == static_cast<int>(UploadState::Sent)) return UploadState::Sent;
+  // A queued correction cannot follow the game: its service id stays on the first phone.
+  if (state == static_cast<int>(UploadState::Sent) || state == static_cast<int>(UploadState::Correcting))
+    return UploadState::Sent;
   if (state == static_cast<int>(UploadState::Refused)) return UploadState::Refused;
   return UploadState::LocalOnly;
 }
