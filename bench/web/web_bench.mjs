@@ -5,7 +5,7 @@
 import path from 'node:path';
 import {parseArgs} from 'node:util';
 
-import {sleep, tap, type, waitFor} from '../../tests/web/lib/app.js';
+import {openTrucoPlayers, sleep, tap, type, waitFor} from '../../tests/web/lib/app.js';
 import {startService} from '../../tests/web/lib/harness.js';
 import {closePhone, launchPhone, phonePage} from '../../tests/web/lib/phone.js';
 
@@ -43,16 +43,7 @@ async function idleCpu(page, seconds = 10) {
 }
 
 async function toPlayScreen(page) {
-  await waitFor(page, 'Novidades', 20);
-  await tap(page, 'Fechar');
-  await waitFor(page, 'Começar');
-  await tap(page, 'Começar');
-  await waitFor(page, 'Escolha um jogo');
-  await tap(page, 'Truco');
-  await waitFor(page, 'Modo de jogo');
-  await tap(page, 'Próximo');
-  await waitFor(page, 'Jogadores');
-  await tap(page, '+');
+  await openTrucoPlayers(page);
   for (const field of ['Nome 1.1', 'Nome 1.2', 'Nome 2.1', 'Nome 2.2']) await type(page, field, 'Ana');
   await tap(page, 'Começar');
   await waitFor(page, 'ENCERRAR PARTIDA');

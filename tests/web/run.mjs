@@ -6,7 +6,7 @@ import os from 'node:os';
 import path from 'node:path';
 import {parseArgs} from 'node:util';
 
-import {compose, hold, keyboardState, openApp, readDataFile, shows, sleep, tap, type, waitFor} from './lib/app.js';
+import {compose, hold, keyboardState, openApp, openTrucoPlayers, readDataFile, shows, sleep, tap, type, waitFor} from './lib/app.js';
 import {runTests, startService} from './lib/harness.js';
 import {PHONE} from './lib/phone.js';
 
@@ -26,17 +26,7 @@ function check(condition, what) {
 // From the first start to the play screen of Truco in pairs, best of 3, with accented names.
 async function startTruco(page) {
   await openApp(page, app);
-  await waitFor(page, 'Novidades', 20);
-  await tap(page, 'Fechar');
-  await waitFor(page, 'Começar');
-  await tap(page, 'Começar');
-  await waitFor(page, 'Escolha um jogo');
-  await tap(page, 'Truco');
-  await waitFor(page, 'Modo de jogo');
-  await tap(page, 'Melhor de');
-  await tap(page, 'Próximo');
-  await waitFor(page, 'Jogadores');
-  await tap(page, '+');
+  await openTrucoPlayers(page, {mode: 'Melhor de'});
   await type(page, 'Nome 1.1', 'Conceição');
   check((await keyboardState(page)).focused, 'the phone keyboard did not open on a name');
   await type(page, 'Nome 1.2', 'João');

@@ -86,4 +86,20 @@ export async function readDataFile(page, name) {
   }, name);
 }
 
+// From the banners of a first start to Truco's players screen with 4 players; `mode` is the
+// game-mode panel to choose, when not the first.
+export async function openTrucoPlayers(page, {mode = null} = {}) {
+  await waitFor(page, 'Novidades', 20);
+  await tap(page, 'Fechar');
+  await waitFor(page, 'Começar');
+  await tap(page, 'Começar');
+  await waitFor(page, 'Escolha um jogo');
+  await tap(page, 'Truco');
+  await waitFor(page, 'Modo de jogo');
+  if (mode) await tap(page, mode);
+  await tap(page, 'Próximo');
+  await waitFor(page, 'Jogadores');
+  await tap(page, '+');
+}
+
 export {sleep};
