@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <exception>
 #include <utility>
 
 #include "model/errors.h"
@@ -155,6 +156,17 @@ bool Gambling::IsGameEnding(bool isVictoryByLowest) const {
 std::optional<ScoreList> Gambling::GetLastMatchScores() const {
   if (matches.empty()) return std::nullopt;
   return matches.back()->scores;
+}
+
+std::optional<std::string> Gambling::WhyNotPlayable() const {
+  try {
+    Game();
+    Type();
+    TypePlayers();
+  } catch (const std::exception& error) {
+    return error.what();
+  }
+  return std::nullopt;
 }
 
 std::string Gambling::ToString() const { return platform::ToJsonText(*this); }

@@ -74,6 +74,8 @@ struct Gambling {
   // The last match's scores (the same objects, in list order); nullopt without matches.
   std::optional<ScoreList> GetLastMatchScores() const;
   std::string ToString() const;
+  // Why no screen can play the record (a game or grouping outside the catalogue), or nullopt.
+  std::optional<std::string> WhyNotPlayable() const;
 
   template <class Self, class Visit>
   static void VisitFields(Self& self, Visit&& visit) {

@@ -27,6 +27,21 @@ std::optional<DecisionRule> DecisionRuleFromName(std::string_view name) {
   return std::nullopt;
 }
 
+nlohmann::ordered_json GameDecisionJson(const GameDecision& decision) {
+  return {{"rule", std::string(DecisionRuleName(decision.rule))}, {"target", decision.target}};
+}
+
+std::optional<std::string> ReadGameDecision(const platform::JsonValue& stored, GameDecision& out) {
+  std::optional<std::string> name = stored.GetString("rule");
+  std::optional<DecisionRule> rule = name ? DecisionRuleFromName(*name) : std::nullopt;
+  std::optional<int> target = stored.GetInt("target");
+  if (!rule || !target) return "a decision rule that names no value";
+  const GameDecision decision{*rule, *target};
+  if (decision.rule == DecisionRule::Target && decision.target <= 0) return "a target of no points";
+  out = decision;
+  return std::nullopt;
+}
+
 std::vector<int> TotalLeaders(const PointTotals& totals, bool isVictoryByLowest) {
   std::vector<int> leaders;
   if (totals.empty()) return leaders;

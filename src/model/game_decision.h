@@ -14,6 +14,10 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "platform/data/json_value.h"
+
 namespace Vessora::Tallykeep::V2 {
 
 enum class DecisionRule { Victories, Sum, Target };
@@ -32,6 +36,12 @@ struct GameDecision {
 // Stored names: "victories", "sum", "target".
 std::string_view DecisionRuleName(DecisionRule rule);
 std::optional<DecisionRule> DecisionRuleFromName(std::string_view name);
+
+// {"rule": "<stored name>", "target": N}, as the saved game and a live table's start keep it.
+nlohmann::ordered_json GameDecisionJson(const GameDecision& decision);
+// The fault in `stored` (a rule that names no value, a target of no points), or nullopt once
+// `out` holds what it says.
+std::optional<std::string> ReadGameDecision(const platform::JsonValue& stored, GameDecision& out);
 
 // The groups with the best total (highest, or lowest in a lowest-wins game), in group order.
 std::vector<int> TotalLeaders(const PointTotals& totals, bool isVictoryByLowest);
