@@ -19,7 +19,7 @@ constexpr int kGames = 11;
 }  // namespace
 
 void GameFilterBar::Select(int chip) {
-  for (size_t k = 0; k < chips_.size(); ++k) chips_[k]->SetColor(static_cast<int>(k) == chip ? kit::kGold : kit::kCard);
+  for (size_t k = 0; k < chips_.size(); ++k) chips_[k]->SetColor(static_cast<int>(k) == chip ? kit::Colors().chosen : kit::Colors().surface);
   selected_ = chip > 0 ? std::optional<std::string>(slugs_.at(chip - 1)) : std::nullopt;
   if (change_) change_(selected_);
 }
@@ -43,22 +43,22 @@ GameFilterBar& BuildGameFilterBar(Object& parent, float top) {
     Object& chip = bar.AddChild(k ? "Filter " + GameDisplayName(slug) : std::string("Filter Todos"));
     chip.Transform().Place({0, 0.5f}, {step * k, 0}, {kChip, kChip});
     chip.Transform().SetPivot({0, 0.5f});
-    auto& background = chip.AddComponent<Image>(kit::kCard);
+    auto& background = chip.AddComponent<Image>(kit::Colors().surface);
     background.SetCornerRadius(kChip / 2);
     if (k) {
       Object& icon = chip.AddChild("Icon");
       icon.Transform().Stretch(6);
-      icon.AddComponent<Image>(kit::kCard, Picture::FromAsset("icons/" + slug + ".svg")).SetPreserveAspect(true);
+      icon.AddComponent<Image>(kit::kNoTint, Picture::FromAsset("icons/" + slug + ".svg")).SetPreserveAspect(true);
       slugs.push_back(slug);
     } else {
-      kit::Text(chip, "Caption", "Todos", 16, kit::kFeltDark).GetObject().Transform().Stretch();
+      kit::Text(chip, "Caption", "Todos", 16, kit::Colors().heading).GetObject().Transform().Stretch();
     }
     chips.push_back(&background);
   }
   auto& filter = bar.AddComponent<GameFilterBar>(chips, slugs);
   for (int k = 0; k <= kGames; ++k)
     chips[k]->GetObject().AddComponent<Button>().OnClick([&filter, k] { filter.Select(k); });
-  chips.front()->SetColor(kit::kGold);
+  chips.front()->SetColor(kit::Colors().chosen);
   return filter;
 }
 

@@ -22,20 +22,20 @@ constexpr float kRowHeight = 160;
 constexpr float kListTop = 150;
 
 void BuildRow(Object& row) {
-  auto& card = kit::Panel(row, "Card", kit::kCard);
+  auto& card = kit::Panel(row, "Card", kit::Colors().surface);
   card.GetObject().Transform().Stretch(6);
   Object& body = card.GetObject();
   Object& iconObject = body.AddChild("Icon");
   iconObject.Transform().Place({0, 0.5f}, {24, 0}, {96, 96});
-  auto& icon = iconObject.AddComponent<Image>(kit::kCard, Picture::FromAsset("icons/outros.svg"));
+  auto& icon = iconObject.AddComponent<Image>(kit::kNoTint, Picture::FromAsset("icons/outros.svg"));
   icon.SetPreserveAspect(true);
-  auto& players = kit::Text(body, "Players", "", kit::kBody, kit::kFeltDark, HAlign::Left);
+  auto& players = kit::Text(body, "Players", "", kit::kBody, kit::Colors().heading, HAlign::Left);
   players.SetBold(true);
   players.SetWrap(false);
   players.SetShrinkToFit(20);
   players.GetObject().Transform().Place({0, 0}, {144, 18}, {450, 48});
   auto line = [&body](const char* name, float top) {
-    auto& label = kit::Text(body, name, "", kit::kSmall, kit::kMuted, HAlign::Left);
+    auto& label = kit::Text(body, name, "", kit::kSmall, kit::Colors().secondaryText, HAlign::Left);
     label.SetWrap(false);
     label.SetShrinkToFit(16);
     label.GetObject().Transform().Place({0, 0}, {144, top}, {450, 36});
@@ -43,7 +43,7 @@ void BuildRow(Object& row) {
   };
   Label* when = line("When", 70);
   Label* result = line("Result", 106);
-  auto& remove = kit::RoundButton(body, "Delete", "✕", 64, kit::kPaper, kit::kRed);
+  auto& remove = kit::RoundButton(body, "Delete", "✕", 64, kit::Colors().background, kit::Colors().negative);
   remove.GetObject().Transform().Place({1, 0.5f}, {-20, 0}, {64, 64});
   remove.GetObject().Transform().SetPivot({1, 0.5f});
   remove.OnClick([&row] {
@@ -57,9 +57,9 @@ void BuildRow(Object& row) {
 BackupController& BuildBackupPanel(Object& root) {
   Object& panel = root.AddChild("BackupPanel");
   panel.Transform().Stretch();
-  panel.AddComponent<Image>(Color::Hex(0x000000, 150)).SetCatchesTaps(true);
+  panel.AddComponent<Image>(kit::Colors().scrim).SetCatchesTaps(true);
   auto& group = kit::FadeGroup(panel, false);
-  auto& card = kit::Panel(panel, "Card", kit::kPaper, 28, true);
+  auto& card = kit::Panel(panel, "Card", kit::Colors().background, 28, true);
   card.GetObject().Transform().Place({0.5f, 0.5f}, {0, 0}, {660, 832});
   Object& body = card.GetObject();
   auto line = [&body](const std::string& name, const std::string& text, float top, float size, Color color) {
@@ -67,8 +67,8 @@ BackupController& BuildBackupPanel(Object& root) {
     label.GetObject().Transform().StretchWidth(0, top, 56, 32);
     return &label;
   };
-  line("Title", "Backup e exportação", 28, kit::kHeading, kit::kFeltDark)->SetBold(true);
-  line("FolderHint", "Pasta onde gravar os arquivos", 100, kit::kSmall, kit::kMuted);
+  line("Title", "Backup e exportação", 28, kit::kHeading, kit::Colors().heading)->SetBold(true);
+  line("FolderHint", "Pasta onde gravar os arquivos", 100, kit::kSmall, kit::Colors().secondaryText);
   auto& folder = kit::Field(body, "Folder", "/home/voce/Documentos");
   folder.GetObject().Transform().StretchWidth(0, 156, 84, 32);
   auto& csv = kit::TextButton(body, "ExportCsv", "EXPORTAR CSV", kit::ButtonStyle::Secondary);
@@ -77,7 +77,7 @@ BackupController& BuildBackupPanel(Object& root) {
   auto& json = kit::TextButton(body, "ExportBackup", "EXPORTAR JSON", kit::ButtonStyle::Secondary);
   json.GetObject().Transform().Place({1, 0}, {-32, 264}, {290, kit::kButtonHeight});
   json.GetObject().Transform().SetPivot({1, 0});
-  line("FileHint", "Arquivo de backup para importar", 430, kit::kSmall, kit::kMuted);
+  line("FileHint", "Arquivo de backup para importar", 430, kit::kSmall, kit::Colors().secondaryText);
   auto& file = kit::Field(body, "BackupFile", "/home/voce/Documentos/tallykeep-backup.json");
   file.GetObject().Transform().StretchWidth(0, 486, 84, 32);
   auto& import = kit::TextButton(body, "Import", "IMPORTAR", kit::ButtonStyle::Primary);
@@ -106,7 +106,7 @@ void FillBelow(Object& object, float top, float inset) {
 void BuildHistoryScreen(Object& root) {
   Object& content = BeginScreen(root);
   GameFilterBar& filter = BuildGameFilterBar(content, 16);
-  auto& count = kit::Text(content, "Count", "", kit::kSmall, kit::kMuted, HAlign::Left);
+  auto& count = kit::Text(content, "Count", "", kit::kSmall, kit::Colors().secondaryText, HAlign::Left);
   count.GetObject().Transform().StretchWidth(0, 96, 44, kit::kMargin);
   auto& backup = kit::TextButton(content, "Backup", "Backup", kit::ButtonStyle::Ghost);
   backup.GetObject().Transform().Place({1, 0}, {-24, 88}, {180, 60});
@@ -117,7 +117,7 @@ void BuildHistoryScreen(Object& root) {
   viewport.AddComponent<ScrollView>();
   viewport.AddChild("Content");
   auto& empty = kit::Text(content, "Empty", "Nenhuma partida guardada ainda.\nAs partidas terminadas aparecem aqui.",
-                          kit::kBody, kit::kMuted);
+                          kit::kBody, kit::Colors().secondaryText);
   empty.GetObject().Transform().StretchWidth(0, 300, 160, kit::kMargin);
 
   auto& list = viewport.AddComponent<VirtualList>(kRowHeight, BuildRow, [](Object& row, int index) {

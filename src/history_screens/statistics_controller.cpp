@@ -31,7 +31,7 @@ void StatisticsController::Show(const std::optional<std::string>& game) {
   rows_ = store ? store->Groups() : std::vector<GroupRow>{};
   if (game) std::erase_if(rows_, [&](const GroupRow& row) { return row.game != *game; });
   if (rows_.empty()) {
-    auto& empty = kit::Text(*column_, "Empty", "Nenhuma partida guardada ainda.", kit::kBody, kit::kMuted);
+    auto& empty = kit::Text(*column_, "Empty", "Nenhuma partida guardada ainda.", kit::kBody, kit::Colors().secondaryText);
     empty.GetObject().Transform().SetSizeDelta({0, 200});
     return;
   }

@@ -15,18 +15,18 @@ Object& FormArea(Object& root, const std::string& name) {
 }
 
 float Heading(Object& parent, const std::string& title, const std::string& subtitle, float top) {
-  auto& heading = kit::Text(parent, "Heading", title, kit::kTitle, kit::kFeltDark);
+  auto& heading = kit::Text(parent, "Heading", title, kit::kTitle, kit::Colors().heading);
   heading.SetBold(true);
   heading.SetWrap(false);
   heading.SetShrinkToFit(28);
   heading.GetObject().Transform().Place({0.5f, 0}, {0, top}, {kWidth, 64});
-  auto& line = kit::Text(parent, "Subtitle", subtitle, kit::kBody, kit::kMuted);
+  auto& line = kit::Text(parent, "Subtitle", subtitle, kit::kBody, kit::Colors().secondaryText);
   line.GetObject().Transform().Place({0.5f, 0}, {0, top + 70}, {kWidth, 84});
   return top + 170;
 }
 
 void Caption(Object& parent, const std::string& text, float top) {
-  auto& caption = kit::Text(parent, text, text, kit::kSmall, kit::kFeltDark, HAlign::Left);
+  auto& caption = kit::Text(parent, text, text, kit::kSmall, kit::Colors().heading, HAlign::Left);
   caption.SetBold(true);
   caption.GetObject().Transform().Place({0.5f, 0}, {0, top}, {kWidth, 40});
 }

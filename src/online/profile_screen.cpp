@@ -33,20 +33,20 @@ Object& ScrollingList(Object& parent, const std::string& name, float spacing, fl
 void GamblingItem(Object& row) {
   Object& root = row.AddChild("Card");
   root.Transform().StretchWidth(0, kItemGap, kItemHeight, kit::kMargin);
-  auto& card = root.AddComponent<Image>(kit::kCard);
+  auto& card = root.AddComponent<Image>(kit::Colors().surface);
   card.SetCornerRadius(kit::kRadius);
   Object& iconObject = root.AddChild("Icon");
   iconObject.Transform().Place({0, 0.5f}, {28, 0}, {100, 100});
-  auto& icon = iconObject.AddComponent<Image>(kit::kCard, Picture::FromAsset("icons/outros.svg"));
+  auto& icon = iconObject.AddComponent<Image>(kit::kNoTint, Picture::FromAsset("icons/outros.svg"));
   icon.SetPreserveAspect(true);
-  auto& name = kit::Text(root, "Name", "", kit::kHeading, kit::kFeltDark, HAlign::Left);
+  auto& name = kit::Text(root, "Name", "", kit::kHeading, kit::Colors().heading, HAlign::Left);
   name.SetBold(true);
   name.SetWrap(false);
   name.SetShrinkToFit(22);
   name.GetObject().Transform().Place({0, 0}, {156, 26}, {420, 56});
-  auto& created = kit::Text(root, "Created", "", kit::kSmall, kit::kMuted, HAlign::Left);
+  auto& created = kit::Text(root, "Created", "", kit::kSmall, kit::Colors().secondaryText, HAlign::Left);
   created.GetObject().Transform().Place({0, 0}, {156, 86}, {420, 40});
-  auto& chevron = kit::Text(root, "Open", "›", kit::kTitle, kit::kFelt);
+  auto& chevron = kit::Text(root, "Open", "›", kit::kTitle, kit::Colors().accentText);
   chevron.GetObject().Transform().Place({1, 0.5f}, {-24, 0}, {48, 80});
   auto& item = row.AddComponent<MatchListItem>(&icon, &name, &created);
   root.AddComponent<Button>().OnClick([&item] { item.ItemClick(); });
@@ -54,9 +54,9 @@ void GamblingItem(Object& row) {
 
 void MatchItem(Object& root) {
   root.Transform().SetSizeDelta({0, 0});
-  root.AddComponent<Image>(kit::kCard).SetCornerRadius(16);
+  root.AddComponent<Image>(kit::Colors().surface).SetCornerRadius(16);
   root.AddComponent<LayoutGroup>(LayoutGroup::Axis::Vertical, 4, 16, true);
-  auto& title = kit::Text(root, "Title", "Partida {0}", kit::kBody, kit::kFelt, HAlign::Left);
+  auto& title = kit::Text(root, "Title", "Partida {0}", kit::kBody, kit::Colors().accentText, HAlign::Left);
   title.SetBold(true);
   title.GetObject().Transform().SetSizeDelta({0, 48});
   root.AddComponent<RunningMatchListItem>(&title);
@@ -64,12 +64,12 @@ void MatchItem(Object& root) {
 
 void ScoreItem(Object& root) {
   root.Transform().SetSizeDelta({0, 52});
-  auto& name = kit::Text(root, "Player", "", kit::kBody, kit::kInk, HAlign::Left);
+  auto& name = kit::Text(root, "Player", "", kit::kBody, kit::Colors().text, HAlign::Left);
   name.SetWrap(false);
   name.SetShrinkToFit(18);
   name.GetObject().Transform().SetAnchors({0, 0}, {0.75f, 1});
   name.GetObject().Transform().SetSizeDelta({0, 0});
-  auto& points = kit::Text(root, "Points", "", kit::kBody, kit::kFeltDark, HAlign::Right);
+  auto& points = kit::Text(root, "Points", "", kit::kBody, kit::Colors().heading, HAlign::Right);
   points.SetBold(true);
   points.GetObject().Transform().SetAnchors({0.75f, 0}, {1, 1});
   points.GetObject().Transform().SetSizeDelta({0, 0});
@@ -80,9 +80,9 @@ RunningMatchPopup& MatchesPopup(Object& root) {
   Object& popup = root.AddChild("MatchesPopup");
   popup.Transform().Stretch();
   kit::Scrim(popup);
-  auto& card = kit::Panel(popup, "Card", kit::kPaper, 28, true);
+  auto& card = kit::Panel(popup, "Card", kit::Colors().background, 28, true);
   card.GetObject().Transform().Place({0.5f, 0.5f}, {0, 40}, {660, 1040});
-  auto& title = kit::Text(card.GetObject(), "Title", "Partidas de {0}", kit::kTitle, kit::kFeltDark);
+  auto& title = kit::Text(card.GetObject(), "Title", "Partidas de {0}", kit::kTitle, kit::Colors().heading);
   title.SetBold(true);
   title.SetWrap(false);
   title.SetShrinkToFit(24);
@@ -107,7 +107,7 @@ RunningMatchPopup& MatchesPopup(Object& root) {
 
 void BuildProfileScreen(Object& root) {
   kit::Backdrop(root);
-  auto& heading = kit::Text(root, "Heading", "Seus jogos", kit::kTitle, kit::kFeltDark, HAlign::Left);
+  auto& heading = kit::Text(root, "Heading", "Seus jogos", kit::kTitle, kit::Colors().heading, HAlign::Left);
   heading.SetBold(true);
   heading.GetObject().Transform().StretchWidth(0, kTaskBarHeight + 30, 64, kit::kMargin);
   Object& viewport = root.AddChild("History");

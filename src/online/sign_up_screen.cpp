@@ -12,12 +12,12 @@ void BuildSignUpScreen(Object& root) {
   float top = form::Heading(area, "Crie sua conta", "Salve os pontos dos seus jogos e veja seu histórico em qualquer lugar.",
                             kTaskBarHeight + 90);
   auto& facebook = form::WideButton(area, "Facebook", "ENTRAR COM FACEBOOK", top + 40);
-  facebook.GetObject().GetComponent<Image>()->SetColor(Color::Hex(0x3B5998));
-  auto& orLine = kit::Text(area, "Or", "ou", kit::kBody, kit::kMuted);
+  facebook.GetObject().GetComponent<Image>()->SetColor(kit::Colors().social);
+  auto& orLine = kit::Text(area, "Or", "ou", kit::kBody, kit::Colors().secondaryText);
   orLine.GetObject().Transform().Place({0.5f, 0}, {0, top + 160}, {form::kWidth, 60});
   auto& manual = form::WideButton(area, "Manual", "CADASTRAR COM E-MAIL", top + 240, kit::ButtonStyle::Secondary);
   auto& hint = kit::Text(area, "Hint", "Pelo Facebook, seu nome e e-mail já vêm preenchidos; você só escolhe uma senha.",
-                         kit::kSmall, kit::kMuted);
+                         kit::kSmall, kit::Colors().secondaryText);
   hint.GetObject().Transform().Place({0.5f, 0}, {0, top + 380}, {form::kWidth, 100});
   MakeTaskBar(root);
   auto& controller = area.AddComponent<SignUpController>();

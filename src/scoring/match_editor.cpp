@@ -74,9 +74,9 @@ MatchEditor& BuildMatchEditor(Object& root, int groups) {
   kit::Scrim(modal);
 
   const float listHeight = std::min(groups, 7) * (kLine + kGap);
-  auto& card = kit::Panel(modal, "Card", kit::kPaper, 28, true);
+  auto& card = kit::Panel(modal, "Card", kit::Colors().background, 28, true);
   card.GetObject().Transform().Place({0.5f, 0.5f}, {0, 0}, {680, kTop + listHeight + kButtons});
-  auto& title = kit::Text(card.GetObject(), "Title", "", kit::kTitle, kit::kFeltDark);
+  auto& title = kit::Text(card.GetObject(), "Title", "", kit::kTitle, kit::Colors().heading);
   title.SetBold(true);
   title.SetWrap(false);
   title.SetShrinkToFit(24);
@@ -92,22 +92,22 @@ MatchEditor& BuildMatchEditor(Object& root, int groups) {
   std::vector<MatchEditorLine> lines;
   for (int g = 0; g < groups; ++g) {
     const std::string n = std::to_string(g);
-    auto& line = kit::Panel(list, "EditLine" + n, kit::kCard, 20);
+    auto& line = kit::Panel(list, "EditLine" + n, kit::Colors().surface, 20);
     line.GetObject().Transform().SetSizeDelta({0, kLine});
     Object& row = line.GetObject();
-    auto& names = kit::Text(row, "EditNames" + n, "", kit::kBody, kit::kInk, HAlign::Left);
+    auto& names = kit::Text(row, "EditNames" + n, "", kit::kBody, kit::Colors().text, HAlign::Left);
     names.SetBold(true);
     names.SetShrinkToFit(16);
     names.GetObject().Transform().SetAnchors({0, 0}, {1, 1});
     names.GetObject().Transform().SetPivot({0, 0.5f});
     names.GetObject().Transform().SetAnchoredPosition({20, 0});
     names.GetObject().Transform().SetSizeDelta({-20 - (3 * kStep + 40), -12});
-    auto& minus = kit::RoundButton(row, "EditMinus" + n, "−", kStep, kit::kRed, kit::kCard);
+    auto& minus = kit::RoundButton(row, "EditMinus" + n, "−", kStep, kit::Colors().negative, kit::Colors().onAccent);
     minus.GetObject().Transform().Place({1, 0.5f}, {-(16 + kStep + 8 + kStep + 8), 0}, {kStep, kStep});
     Object& points = row.AddChild("EditPoints" + n);
     points.Transform().Place({1, 0.5f}, {-(16 + kStep + 8), 0}, {kStep + 8, kStep});
     TextField& field = BuildPointsField(points, kit::kHeading);
-    auto& plus = kit::RoundButton(row, "EditPlus" + n, "+", kStep, kit::kFelt, kit::kCard);
+    auto& plus = kit::RoundButton(row, "EditPlus" + n, "+", kStep, kit::Colors().positive, kit::Colors().onAccent);
     plus.GetObject().Transform().Place({1, 0.5f}, {-16, 0}, {kStep, kStep});
     auto& counter = row.AddComponent<ScoreController>(&field, sounds::kPositive, sounds::kNegative);
     counter.Connect(plus, minus);

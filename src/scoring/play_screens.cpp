@@ -57,7 +57,7 @@ struct GroupSlot {
 };
 
 Label& PlateLine(Object& parent, const std::string& name, float size) {
-  auto& label = kit::Text(parent, name, "", size, kit::kFeltDark);
+  auto& label = kit::Text(parent, name, "", size, kit::Colors().heading);
   label.SetBold(true);
   label.SetWrap(false);
   label.SetShrinkToFit(14);
@@ -98,14 +98,14 @@ VictoryDisplay& BuildVictoryDisplay(Object& box, HAlign align) {
   for (int i = 0; i < kStars; ++i) {
     Object& star = stars.AddChild("Star" + std::to_string(i));
     star.Transform().SetSizeDelta({44, centred ? 52.0f : 0.0f});
-    kit::Text(star, "Unlit", "★", 40, Color::Hex(0x000000, 70)).GetObject().Transform().Stretch();
-    auto& lit = kit::Text(star, "Lit", "★", 40, kit::kGold);
+    kit::Text(star, "Unlit", "★", 40, kit::Colors().unlit).GetObject().Transform().Stretch();
+    auto& lit = kit::Text(star, "Lit", "★", 40, kit::Colors().highlight);
     lit.GetObject().Transform().Stretch();
     auto& toggle = star.AddComponent<Toggle>(false);
     toggle.SetInteractable(false);
     toggle.SetCheckmark(&lit.GetObject());
   }
-  auto& text = kit::Text(box, "VictoryText", "", kit::kSmall, kit::kFeltDark, align);
+  auto& text = kit::Text(box, "VictoryText", "", kit::kSmall, kit::Colors().heading, align);
   text.SetBold(true);
   text.SetWrap(false);
   text.SetShrinkToFit(14);
@@ -117,8 +117,8 @@ VictoryDisplay& BuildVictoryDisplay(Object& box, HAlign align) {
 }  // namespace
 
 TextField& BuildPointsField(Object& box, float fontSize) {
-  box.AddComponent<Image>(kit::kCard).SetCornerRadius(18);
-  auto& text = kit::Text(box, "Text", "0", fontSize, kit::kInk);
+  box.AddComponent<Image>(kit::Colors().surface).SetCornerRadius(18);
+  auto& text = kit::Text(box, "Text", "0", fontSize, kit::Colors().text);
   text.SetBold(true);
   text.SetWrap(false);
   text.SetShrinkToFit(20);
@@ -153,7 +153,7 @@ std::function<void()> PadOpener(Object& root, ScoreController& counter, int inde
 GroupDisplays BuildGroup(Object& group, int index, const GroupSlot& slot, float pointsSize, HAlign namesAlign) {
   std::string n = std::to_string(index);
   slot.total->SetName("Total" + n);
-  auto& total = kit::Text(*slot.total, "Text", "", kit::kBody, kit::kFeltDark, namesAlign);
+  auto& total = kit::Text(*slot.total, "Text", "", kit::kBody, kit::Colors().heading, namesAlign);
   total.SetBold(true);
   total.SetWrap(false);
   total.SetShrinkToFit(14);
@@ -170,7 +170,7 @@ GroupDisplays BuildGroup(Object& group, int index, const GroupSlot& slot, float 
 }
 
 Object& RoundStep(Object& parent, const std::string& name, const char* symbol, float diameter, Color color) {
-  return kit::RoundButton(parent, name, symbol, diameter, color, kit::kCard).GetObject();
+  return kit::RoundButton(parent, name, symbol, diameter, color, kit::Colors().onAccent).GetObject();
 }
 
 // Columns side by side: names and victories at the top, then plus, points and minus, with
@@ -190,7 +190,7 @@ std::vector<GroupDisplays> BuildColumns(Object& root, Object& match, int columns
   const float stack = chips + 2 * diameter + pointsHeight + 2 * space;
   const float stackTop = 260 + (kStackArea - stack) / 2;
   for (int i = 0; i < columns; ++i) {
-    auto& card = kit::Panel(match, "Column" + std::to_string(i), kit::kPaper, 26);
+    auto& card = kit::Panel(match, "Column" + std::to_string(i), kit::Colors().background, 26);
     card.GetObject().Transform().Place({0, 0}, {kSide + i * (width + kGap), 0}, {width, kBoardHeight});
     Object& column = card.GetObject();
     Object& names = column.AddChild("Names");
@@ -200,13 +200,13 @@ std::vector<GroupDisplays> BuildColumns(Object& root, Object& match, int columns
     Object& total = column.AddChild("Total");
     total.Transform().Place({0.5f, 0}, {0, 184}, {width - 16, 52});
     float y = stackTop + aboveHeight + (above.empty() ? 0 : 16);
-    Object& plus = RoundStep(column, "Plus" + std::to_string(i), "+", diameter, kit::kFelt);
+    Object& plus = RoundStep(column, "Plus" + std::to_string(i), "+", diameter, kit::Colors().positive);
     plus.Transform().Place({0.5f, 0}, {0, y}, {diameter, diameter});
     y += diameter + space;
     Object& points = column.AddChild("Points");
     points.Transform().StretchWidth(0, y, pointsHeight, 10);
     y += pointsHeight + space;
-    Object& minus = RoundStep(column, "Minus" + std::to_string(i), "−", diameter, kit::kRed);
+    Object& minus = RoundStep(column, "Minus" + std::to_string(i), "−", diameter, kit::Colors().negative);
     minus.Transform().Place({0.5f, 0}, {0, y}, {diameter, diameter});
     float pointsSize = columns <= 2 ? kit::kDisplay : 72;
     GroupDisplays group = BuildGroup(column, i, {&names, &victories, &total, &plus, &points, &minus}, pointsSize, HAlign::Center);
@@ -234,7 +234,7 @@ std::vector<GroupDisplays> BuildRows(Object& root, Object& match, const QuickPoi
   for (int chip : quick.NegativesAndPad()) chips.push_back(chip);
   const float rowHeight = kCounterHeight + (chips.empty() ? 0 : QuickPointsSpec::kChipHeight + 12);
   for (int i = 0; i < kMaxGroups; ++i) {
-    auto& card = kit::Panel(list, "Row" + std::to_string(i), kit::kPaper, 26);
+    auto& card = kit::Panel(list, "Row" + std::to_string(i), kit::Colors().background, 26);
     card.GetObject().Transform().SetSizeDelta({0, rowHeight});
     Object& row = card.GetObject();
     // The names and victories end a gap short of the minus button.
@@ -245,11 +245,11 @@ std::vector<GroupDisplays> BuildRows(Object& root, Object& match, const QuickPoi
     victories.Transform().Place({0, 0}, {20, 98}, {kTextWidth, 44});
     Object& total = row.AddChild("Total");
     total.Transform().Place({0, 0}, {20, 98}, {kTextWidth, 44});
-    Object& minus = RoundStep(row, "Minus" + std::to_string(i), "−", kDiameter, kit::kRed);
+    Object& minus = RoundStep(row, "Minus" + std::to_string(i), "−", kDiameter, kit::Colors().negative);
     minus.Transform().Place({1, 0}, {-(16 + kDiameter + 12 + 160 + 12), (kCounterHeight - kDiameter) / 2}, {kDiameter, kDiameter});
     Object& points = row.AddChild("Points");
     points.Transform().Place({1, 0}, {-(16 + kDiameter + 12), (kCounterHeight - 112) / 2}, {160, 112});
-    Object& plus = RoundStep(row, "Plus" + std::to_string(i), "+", kDiameter, kit::kFelt);
+    Object& plus = RoundStep(row, "Plus" + std::to_string(i), "+", kDiameter, kit::Colors().positive);
     plus.Transform().Place({1, 0}, {-16, (kCounterHeight - kDiameter) / 2}, {kDiameter, kDiameter});
     GroupDisplays group = BuildGroup(row, i, {&names, &victories, &total, &plus, &points, &minus}, 64, HAlign::Left);
     constexpr float kChipsWidth = kDesignWidth - 4 * kSide;
@@ -263,10 +263,10 @@ std::vector<GroupDisplays> BuildRows(Object& root, Object& match, const QuickPoi
 // A row of the results dialog.
 void BuildScoreInfo(Object& row) {
   row.Transform().SetSizeDelta({0, 96});
-  row.AddComponent<Image>(kit::kCard).SetCornerRadius(18);
-  auto& star = kit::Text(row, "VictoryStar", "★", 48, kit::kGold);
+  row.AddComponent<Image>(kit::Colors().surface).SetCornerRadius(18);
+  auto& star = kit::Text(row, "VictoryStar", "★", 48, kit::Colors().highlight);
   star.GetObject().Transform().Place({0, 0.5f}, {16, 0}, {56, 56});
-  auto& names = kit::Text(row, "Player", "", kit::kBody, kit::kInk, HAlign::Left);
+  auto& names = kit::Text(row, "Player", "", kit::kBody, kit::Colors().text, HAlign::Left);
   names.SetWrap(false);
   // As small as the name plates go, so a trio of the longest names still shows whole.
   names.SetShrinkToFit(14);
@@ -274,12 +274,12 @@ void BuildScoreInfo(Object& row) {
   names.GetObject().Transform().SetPivot({0, 0.5f});
   names.GetObject().Transform().SetAnchoredPosition({84, 0});
   names.GetObject().Transform().SetSizeDelta({-84 - 170, 0});
-  auto& points = kit::Text(row, "Points", "", kit::kHeading, kit::kInk, HAlign::Right);
+  auto& points = kit::Text(row, "Points", "", kit::kHeading, kit::Colors().text, HAlign::Right);
   points.SetBold(true);
   points.SetWrap(false);
   points.SetShrinkToFit(16);
   points.GetObject().Transform().Place({1, 0.5f}, {-24, 0}, {160, 80});
-  row.AddComponent<ScoreInfoDisplay>(&names, &points, &star.GetObject(), Color::Hex(0xB07A12));
+  row.AddComponent<ScoreInfoDisplay>(&names, &points, &star.GetObject(), kit::Colors().winnerText);
 }
 
 VictoryModal& BuildResultsModal(Object& root, int rows) {
@@ -290,9 +290,9 @@ VictoryModal& BuildResultsModal(Object& root, int rows) {
 
   constexpr float kListTop = 130, kButtons = 270;
   const float listHeight = std::min(rows, 7) * (96 + kGap);
-  auto& card = kit::Panel(modal, "Card", kit::kPaper, 28, true);
+  auto& card = kit::Panel(modal, "Card", kit::Colors().background, 28, true);
   card.GetObject().Transform().Place({0.5f, 0.5f}, {0, 0}, {640, kListTop + listHeight + kButtons});
-  auto& title = kit::Text(card.GetObject(), "Title", "Resultado da partida", kit::kTitle, kit::kFeltDark);
+  auto& title = kit::Text(card.GetObject(), "Title", "Resultado da partida", kit::kTitle, kit::Colors().heading);
   title.SetBold(true);
   title.GetObject().Transform().StretchWidth(0, 36, 70, 36);
 
@@ -331,9 +331,9 @@ BasicModal& BuildExitModal(Object& root) {
 }
 
 void BuildClock(Object& play, Label*& clock) {
-  auto& pill = kit::Panel(play, "Clock", kit::kFeltDark, kClockHeight / 2);
+  auto& pill = kit::Panel(play, "Clock", kit::Colors().strong, kClockHeight / 2);
   pill.GetObject().Transform().Place({0.5f, 0}, {0, kClockTop}, {260, kClockHeight});
-  clock = &kit::Text(pill.GetObject(), "Time", "00:00", 56, kit::kGold);
+  clock = &kit::Text(pill.GetObject(), "Time", "00:00", 56, kit::Colors().highlight);
   clock->SetBold(true);
   clock->GetObject().Transform().Stretch();
 }
@@ -342,20 +342,20 @@ void BuildClock(Object& play, Label*& clock) {
 
 Button& GoldButton(Object& parent, std::string name, std::string caption) {
   auto& button = kit::TextButton(parent, std::move(name), std::move(caption));
-  button.GetObject().GetComponent<Image>()->SetColor(kit::kGold);
-  button.GetObject().FindChild("Caption")->GetComponent<Label>()->SetColor(kit::kFeltDark);
+  button.GetObject().GetComponent<Image>()->SetColor(kit::Colors().highlight);
+  button.GetObject().FindChild("Caption")->GetComponent<Label>()->SetColor(kit::Colors().onHighlight);
   return button;
 }
 
 void BuildPlayScreen(Object& root, int groups) {
-  Object& content = BeginScreen(root, kit::kFelt);
+  Object& content = BeginScreen(root, kit::Colors().table);
   Object& play = content.AddChild("Play");
   play.Transform().Stretch();
   auto& playPanel = kit::FadeGroup(play, true);
 
   Label* clock = nullptr;
   BuildClock(play, clock);
-  auto& rules = kit::RoundButton(play, "Rules", "?", 80, kit::kFeltDark, kit::kGold);
+  auto& rules = kit::RoundButton(play, "Rules", "?", 80, kit::Colors().strong, kit::Colors().highlight);
   rules.GetObject().Transform().Place({1, 0}, {-kSide - 8, kClockTop + 5}, {80, 80});
 
   Object& match = play.AddChild("Match");
@@ -389,9 +389,9 @@ void BuildPlayScreen(Object& root, int groups) {
   BasicModal& reopen = MakeBasicModal(root, "ReopenModal", "REABRIR", "CANCELAR");
   BasicModal& doubt = MakeBasicModal(root, "DoubtModal", "ENCERRAR", "VOLTAR");
   if (quick.pad) BuildNumberPad(root);
-  auto& journalNotice = kit::Panel(play, "JournalNotice", kit::kFeltDark, 20);
+  auto& journalNotice = kit::Panel(play, "JournalNotice", kit::Colors().strong, 20);
   journalNotice.GetObject().Transform().StretchWidth(0, kBoardTop + kBoardHeight - 130, 120, kSide);
-  auto& noticeText = kit::Text(journalNotice.GetObject(), "Text", MatchJournalKeeper::kNotice, kit::kSmall, kit::kGold);
+  auto& noticeText = kit::Text(journalNotice.GetObject(), "Text", MatchJournalKeeper::kNotice, kit::kSmall, kit::Colors().highlight);
   noticeText.GetObject().Transform().Stretch(16);
   journalNotice.GetObject().SetActive(false);
   play.AddComponent<MatchJournalKeeper>(&journalNotice.GetObject());

@@ -62,7 +62,8 @@ void BuildQuickGrid(Object& parent, const std::vector<int>& chips, ChipArea area
     const bool isPad = step == QuickPointsSpec::kPad;
     const std::string name = isPad ? "Pad" + group : "Quick" + group + (step > 0 ? "+" : "-") + std::to_string(std::abs(step));
     auto& button = kit::RoundButton(parent, name, isPad ? "123" : StepCaption(step), QuickPointsSpec::kChipHeight,
-                                    isPad ? kit::kFeltDark : step > 0 ? kit::kFelt : kit::kRed, isPad ? kit::kGold : kit::kCard);
+                                    isPad ? kit::Colors().strong : step > 0 ? kit::Colors().positive : kit::Colors().negative,
+                                    isPad ? kit::Colors().highlight : kit::Colors().onAccent);
     auto* caption = button.GetObject().FindChild("Symbol")->GetComponent<Label>();
     caption->SetFontSize(28);
     caption->SetShrinkToFit(14);

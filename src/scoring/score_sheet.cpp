@@ -25,9 +25,6 @@ constexpr float kHintHeight = 56;
 constexpr float kSide = 12;
 constexpr float kFirstColumn = 118;
 constexpr float kRowHeight = 72;
-constexpr Color kOpenRow = Color::Hex(0xE8B04A, 70);
-constexpr Color kEvenRow = Color::Hex(0xFFFFFF);
-constexpr Color kOddRow = Color::Hex(0xF6F1E7);
 
 // Words too long for a narrow column are broken into lines of `maxChars` characters, so that
 // a name shrinks no further than the other names do.
@@ -75,9 +72,9 @@ Label& Cell(Object& parent, const std::string& name, float size, Color color, fl
 SheetFooterLine FooterLine(Object& line, const std::string& caption, int groups, Color color) {
   SheetFooterLine footer{&line, {}};
   for (auto& child : line.Children()) child->GetEngine().Destroy(*child);
-  Cell(line, "Caption", kit::kSmall, kit::kPaper, kSide, kFirstColumn, true).SetText(caption);
+  Cell(line, "Caption", kit::kSmall, kit::Colors().onStrongSoft, kSide, kFirstColumn, true).SetText(caption);
   for (int g = 0; g < groups; ++g)
-    footer.cells.push_back(&Cell(line, line.Name() + std::to_string(g), PointsSize(groups), kit::kGold, ColumnX(g, groups), ColumnWidth(groups), true));
+    footer.cells.push_back(&Cell(line, line.Name() + std::to_string(g), PointsSize(groups), kit::Colors().highlight, ColumnX(g, groups), ColumnWidth(groups), true));
   return footer;
 }
 
@@ -97,9 +94,9 @@ void ScoreSheet::LayOut(int groups) {
   names_.clear();
   pool_.clear();
 
-  Cell(*parts_.header, "SheetMatchHeader", kit::kSmall, kit::kMuted, kSide, kFirstColumn, true).SetText("Partida");
+  Cell(*parts_.header, "SheetMatchHeader", kit::kSmall, kit::Colors().secondaryText, kSide, kFirstColumn, true).SetText("Partida");
   for (int g = 0; g < groups; ++g) {
-    auto& name = Cell(*parts_.header, "SheetGroup" + std::to_string(g), NamesSize(groups), kit::kInk, ColumnX(g, groups), ColumnWidth(groups), true);
+    auto& name = Cell(*parts_.header, "SheetGroup" + std::to_string(g), NamesSize(groups), kit::Colors().text, ColumnX(g, groups), ColumnWidth(groups), true);
     name.SetWrap(true);
     names_.push_back(&name);
   }
@@ -109,26 +106,26 @@ void ScoreSheet::LayOut(int groups) {
     Object& row = content.AddChild("SheetRow");
     row.Transform().StretchWidth(0, 0, kRowHeight);
     view.object = &row;
-    view.background = &row.AddComponent<Image>(kEvenRow);
+    view.background = &row.AddComponent<Image>(kit::Colors().surface);
     row.AddComponent<Button>().OnClick([this, k] { TapSlot(k); });
-    view.number = &Cell(row, "SheetNumber", kit::kBody, kit::kInk, kSide, kFirstColumn, true);
+    view.number = &Cell(row, "SheetNumber", kit::kBody, kit::Colors().text, kSide, kFirstColumn, true);
     view.number->GetObject().Transform().SetAnchors({0, 0}, {0, 0.6f});
-    view.time = &Cell(row, "SheetTime", 18, kit::kMuted, kSide, kFirstColumn, false);
+    view.time = &Cell(row, "SheetTime", 18, kit::Colors().secondaryText, kSide, kFirstColumn, false);
     view.time->GetObject().Transform().SetAnchors({0, 0.55f}, {0, 1});
     for (int g = 0; g < groups; ++g) {
       const float x = ColumnX(g, groups), width = ColumnWidth(groups);
       Object& mark = row.AddChild("SheetWinner" + std::to_string(g));
       mark.Transform().Place({0, 0.5f}, {x + 3, 0}, {width - 6, kRowHeight - 14});
       mark.Transform().SetPivot({0, 0.5f});
-      auto& image = mark.AddComponent<Image>(kit::kGold);
+      auto& image = mark.AddComponent<Image>(kit::Colors().highlight);
       image.SetCornerRadius(14);
       view.marks.push_back(&image);
-      view.points.push_back(&Cell(row, "SheetPoints" + std::to_string(g), PointsSize(groups), kit::kInk, x, width, true));
+      view.points.push_back(&Cell(row, "SheetPoints" + std::to_string(g), PointsSize(groups), kit::Colors().text, x, width, true));
     }
     pool_.push_back(view);
   }
-  totals_ = FooterLine(*parts_.totals, "Total", groups, kit::kGold);
-  victories_ = FooterLine(*parts_.victories, "Vitórias", groups, kit::kGold);
+  totals_ = FooterLine(*parts_.totals, "Total", groups, kit::Colors().highlight);
+  victories_ = FooterLine(*parts_.victories, "Vitórias", groups, kit::Colors().highlight);
 }
 
 void ScoreSheet::Show(std::shared_ptr<const Gambling> gambling, ScoreSheetOptions options) {
@@ -193,7 +190,8 @@ void ScoreSheet::BindRow(SheetRowView& view, int row) {
   const SheetRow& data = table_.rows[row];
   view.object->SetName("SheetMatch" + std::to_string(data.number));
   view.object->Transform().SetAnchoredY(row * kRowHeight);
-  view.background->SetColor(data.open ? kOpenRow : row % 2 ? kOddRow : kEvenRow);
+  const kit::Palette& colors = kit::Colors();
+  view.background->SetColor(data.open ? colors.openRow : row % 2 ? colors.background : colors.surface);
   view.number->SetText(std::to_string(data.number));
   view.time->SetText(data.open ? "em jogo" : data.time);
   for (std::size_t g = 0; g < view.points.size(); ++g) {
@@ -222,11 +220,11 @@ ScoreSheet& BuildScoreSheet(Object& root) {
   Object& sheet = root.AddChild("ScoreSheet");
   sheet.Transform().Stretch();
   kit::FadeGroup(sheet, false);
-  sheet.AddComponent<Image>(kit::kPaper).SetCatchesTaps(true);
+  sheet.AddComponent<Image>(kit::Colors().background).SetCatchesTaps(true);
 
-  auto& bar = kit::Panel(sheet, "SheetBar", kit::kFeltDark, 0);
+  auto& bar = kit::Panel(sheet, "SheetBar", kit::Colors().strong, 0);
   bar.GetObject().Transform().StretchWidth(0, 0, kBarHeight);
-  auto& title = kit::Text(bar.GetObject(), "SheetTitle", "Placar", kit::kTitle, kit::kGold, HAlign::Left);
+  auto& title = kit::Text(bar.GetObject(), "SheetTitle", "Placar", kit::kTitle, kit::Colors().highlight, HAlign::Left);
   title.SetBold(true);
   title.GetObject().Transform().Stretch(kit::kMargin / 2);
   title.GetObject().Transform().SetAnchoredX(kit::kMargin / 2);
@@ -243,19 +241,19 @@ ScoreSheet& BuildScoreSheet(Object& root) {
   // Drawn after the rows, so a row scrolled half out stays under it.
   Object& header = sheet.AddChild("SheetHeader");
   header.Transform().StretchWidth(0, kBarHeight, kHeaderHeight);
-  header.AddComponent<Image>(kit::kLine);
+  header.AddComponent<Image>(kit::Colors().divider);
   Object& names = header.AddChild("Names");
   names.Transform().Stretch();
 
   auto footerLine = [&sheet](const std::string& name, float fromBottom) -> Object& {
-    auto& line = kit::Panel(sheet, name, kit::kFeltDark, 0);
+    auto& line = kit::Panel(sheet, name, kit::Colors().strong, 0);
     line.GetObject().Transform().StretchWidth(1, -fromBottom, kFooterLine);
     line.GetObject().Transform().SetPivot({0.5f, 0});
     return line.GetObject();
   };
   Object& totals = footerLine("SheetTotals", kHintHeight + 2 * kFooterLine);
   Object& victories = footerLine("SheetVictories", kHintHeight + kFooterLine);
-  auto& hint = kit::Text(sheet, "SheetHint", "", kit::kSmall, kit::kMuted);
+  auto& hint = kit::Text(sheet, "SheetHint", "", kit::kSmall, kit::Colors().secondaryText);
   hint.GetObject().Transform().StretchWidth(1, -kHintHeight, kHintHeight, kSide);
   hint.GetObject().Transform().SetPivot({0.5f, 0});
 

@@ -18,21 +18,21 @@ namespace Vessora::Tallykeep::V2 {
 using namespace platform;
 
 void BuildTrophy(Object& root) {
-  Object& content = BeginScreen(root, kit::kFeltDark);
+  Object& content = BeginScreen(root, kit::Colors().strong);
 
   Object& trophy = content.AddChild("Trophy");
   trophy.Transform().Place({0.5f, 0}, {0, 40}, {300, 300});
-  trophy.AddComponent<Image>(kit::kCard, Picture::FromAsset("pictures/trophy.svg")).SetPreserveAspect(true);
+  trophy.AddComponent<Image>(kit::kNoTint, Picture::FromAsset("pictures/trophy.svg")).SetPreserveAspect(true);
 
   // The winner and the victories stand centred together; after a tie only "Empate!" shows.
   Object& result = content.AddChild("Result");
   result.Transform().StretchWidth(0, 370, 340, kit::kMargin);
   result.AddComponent<LayoutGroup>(LayoutGroup::Axis::Vertical, 10, 0, false, LayoutGroup::Placement::Centre);
-  auto& names = kit::Text(result, "Winner", "Fim de jogo", 64, kit::kGold);
+  auto& names = kit::Text(result, "Winner", "Fim de jogo", 64, kit::Colors().highlight);
   names.SetBold(true);
   names.SetShrinkToFit(28);
   names.GetObject().Transform().SetSizeDelta({kDesignWidth - 2 * kit::kMargin, 250});
-  auto& points = kit::Text(result, "Victories", "", kit::kTitle, kit::kPaper);
+  auto& points = kit::Text(result, "Victories", "", kit::kTitle, kit::Colors().onStrongSoft);
   points.SetBold(true);
   points.GetObject().Transform().SetSizeDelta({kDesignWidth - 2 * kit::kMargin, 80});
   auto& endGame = content.AddComponent<EndGame>(&names, &points);
@@ -47,7 +47,7 @@ void BuildTrophy(Object& root) {
   place(newGame, 900);
   newGame.OnClick([&endGame] { endGame.NewGame(); });
   auto& share = kit::TextButton(content, "Share", "COMPARTILHAR", kit::ButtonStyle::Ghost);
-  share.GetObject().FindChild("Caption")->GetComponent<Label>()->SetColor(kit::kPaper);
+  share.GetObject().FindChild("Caption")->GetComponent<Label>()->SetColor(kit::Colors().onStrongSoft);
   place(share, 1020);
   share.OnClick([&endGame] { endGame.Share(); });
 

@@ -12,11 +12,11 @@ using namespace platform;
 namespace {
 
 void AddStep(Object& card, int number, const std::string& text, float top) {
-  auto& badge = kit::Panel(card, "Step" + std::to_string(number), kit::kGold, 30);
+  auto& badge = kit::Panel(card, "Step" + std::to_string(number), kit::Colors().highlight, 30);
   badge.GetObject().Transform().Place({0, 0}, {36, top}, {60, 60});
-  kit::Text(badge.GetObject(), "Number", std::to_string(number), kit::kBody, kit::kFeltDark)
+  kit::Text(badge.GetObject(), "Number", std::to_string(number), kit::kBody, kit::Colors().onHighlight)
       .GetObject().Transform().Stretch();
-  auto& label = kit::Text(card, "StepText", text, kit::kBody, kit::kInk, HAlign::Left);
+  auto& label = kit::Text(card, "StepText", text, kit::kBody, kit::Colors().text, HAlign::Left);
   label.SetShrinkToFit(20);
   label.GetObject().Transform().Place({0, 0}, {120, top}, {484, 60});
 }
@@ -27,7 +27,7 @@ void BuildHelpScreen(Object& root) {
   Object& content = BeginScreen(root);
   AddBrand(content, 70, 200, "O placar dos seus jogos de cartas");
 
-  auto& card = kit::Panel(content, "HowTo", kit::kCard);
+  auto& card = kit::Panel(content, "HowTo", kit::Colors().surface);
   card.GetObject().Transform().StretchWidth(0, 480, 360, kit::kMargin);
   AddStep(card.GetObject(), 1, "Escolha o jogo da mesa.", 40);
   AddStep(card.GetObject(), 2, "Defina as partidas e quem vai jogar.", 150);

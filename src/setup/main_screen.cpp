@@ -27,13 +27,13 @@ Button& AddCard(Object& grid, int cell, const std::string& name, const std::shar
   float y = kGridTop + (cell / kColumns) * (kCellHeight + kGap);
   Object& card = grid.AddChild(name);
   card.Transform().Place({0, 0}, {x, y}, {kCellWidth, kCellHeight});
-  card.AddComponent<Image>(kit::kCard).SetCornerRadius(kit::kRadius);
+  card.AddComponent<Image>(kit::Colors().surface).SetCornerRadius(kit::kRadius);
   auto& button = card.AddComponent<Button>();
   Object& iconObject = card.AddChild("Icon");
   iconObject.Transform().Place({0.5f, 0}, {0, 22}, {140, 140});
-  auto& image = iconObject.AddComponent<Image>(kit::kCard, icon);
+  auto& image = iconObject.AddComponent<Image>(kit::kNoTint, icon);
   image.SetPreserveAspect(true);
-  auto& label = kit::Text(card, "Caption", caption, kit::kBody, kit::kFeltDark);
+  auto& label = kit::Text(card, "Caption", caption, kit::kBody, kit::Colors().heading);
   label.SetBold(true);
   label.SetWrap(false);
   label.SetShrinkToFit(18);
@@ -51,7 +51,7 @@ std::shared_ptr<Picture> GameIcon(Game game) {
 
 void BuildMainScreen(Object& root) {
   Object& content = BeginScreen(root);
-  auto& prompt = kit::Text(content, "Prompt", "Qual é o jogo de hoje?", kit::kHeading, kit::kFeltDark);
+  auto& prompt = kit::Text(content, "Prompt", "Qual é o jogo de hoje?", kit::kHeading, kit::Colors().heading);
   prompt.SetBold(true);
   prompt.GetObject().Transform().StretchWidth(0, 30, 60, kit::kMargin);
 
@@ -64,7 +64,7 @@ void BuildMainScreen(Object& root) {
     gameButtons.emplace_back(&AddCard(grid, value, displayName, GameIcon(game), displayName), GameUtils::GameToSlug(game));
   }
   Button& suggest = AddCard(grid, kGameCount, "Suggest", nullptr, "Sugerir");
-  kit::Text(suggest.GetObject(), "Plus", "+", 110, kit::kGold).GetObject().Transform().Place({0.5f, 0}, {0, 22}, {140, 140});
+  kit::Text(suggest.GetObject(), "Plus", "+", 110, kit::Colors().highlight).GetObject().Transform().Place({0.5f, 0}, {0, 22}, {140, 140});
 
   MakeTaskBar(root);
   auto& points = MakeInitialPointsModal(root, "InitialPointsModal", "Pontos iniciais",

@@ -23,8 +23,8 @@ constexpr int kNameCharacterLimit = 80;
 Template EntryTemplate(std::string titleFormat, int members) {
   return [titleFormat = std::move(titleFormat), members](Object& entry) {
     entry.Transform().SetSizeDelta({0, kEntryTitleHeight + members * kFieldPitch + 8});
-    entry.AddComponent<Image>(kit::kCard).SetCornerRadius(kit::kRadius);
-    auto& title = kit::Text(entry, "Title", "", kit::kBody, kit::kFelt, HAlign::Left);
+    entry.AddComponent<Image>(kit::Colors().surface).SetCornerRadius(kit::kRadius);
+    auto& title = kit::Text(entry, "Title", "", kit::kBody, kit::Colors().accentText, HAlign::Left);
     title.SetBold(true);
     title.GetObject().Transform().StretchWidth(0, 14, 44, 28);
     std::vector<TextField*> fields;
@@ -32,7 +32,7 @@ Template EntryTemplate(std::string titleFormat, int members) {
       auto& field = kit::Field(entry, "Nome", "");  // the entry's display numbers the placeholder
       field.SetCharacterLimit(kNameCharacterLimit);
       field.GetObject().Transform().StretchWidth(0, kEntryTitleHeight + member * kFieldPitch, 88, 24);
-      field.GetObject().GetComponent<Image>()->SetColor(kit::kPaper);
+      field.GetObject().GetComponent<Image>()->SetColor(kit::Colors().background);
       fields.push_back(&field);
     }
     entry.AddComponent<PlayerInputFieldDisplay>(titleFormat, &title, std::move(fields));
@@ -40,7 +40,7 @@ Template EntryTemplate(std::string titleFormat, int members) {
 }
 
 Label& AddSectionTitle(Object& content, const std::string& text, float top) {
-  auto& label = kit::Text(content, "Section", text, kit::kBody, kit::kMuted, HAlign::Left);
+  auto& label = kit::Text(content, "Section", text, kit::kBody, kit::Colors().secondaryText, HAlign::Left);
   label.SetBold(true);
   label.GetObject().Transform().StretchWidth(0, top, 44, kit::kMargin);
   return label;
@@ -57,7 +57,7 @@ void BuildTypePlayersScreen(Object& root) {
   minus.GetObject().Transform().Place({0, 0}, {kit::kMargin, 80}, {96, 96});
   auto& plus = kit::RoundButton(content, "PlayersPlus", "+", 96);
   plus.GetObject().Transform().Place({1, 0}, {-kit::kMargin, 80}, {96, 96});
-  auto& count = kit::Text(content, "PlayerCount", "", kit::kTitle * 1.3f, kit::kFeltDark);
+  auto& count = kit::Text(content, "PlayerCount", "", kit::kTitle * 1.3f, kit::Colors().heading);
   count.SetBold(true);
   count.GetObject().Transform().Place({0.5f, 0}, {0, 90}, {240, 76});
 

@@ -52,18 +52,18 @@ void AddTypePanel(Object& content, ToggleGroup& group, const PanelChoice& choice
   const PanelText& text = choice.text;
   Object& panel = content.AddChild(text.name);
   panel.Transform().StretchWidth(0, top, kPanelHeight, kit::kMargin);
-  panel.AddComponent<Image>(kit::kCard).SetCornerRadius(kit::kRadius);
+  panel.AddComponent<Image>(kit::Colors().surface).SetCornerRadius(kit::kRadius);
   Object& mark = panel.AddChild("Selected");
   mark.Transform().SetAnchors({0, 0}, {0, 1});
   mark.Transform().SetPivot({0, 0.5f});
   mark.Transform().SetSizeDelta({14, -32});
   mark.Transform().SetAnchoredPosition({0, 0});
-  mark.AddComponent<Image>(kit::kGold).SetCornerRadius(7);
+  mark.AddComponent<Image>(kit::Colors().highlight).SetCornerRadius(7);
 
-  auto& title = kit::Text(panel, "Title", text.title, kit::kHeading, kit::kFeltDark, HAlign::Left);
+  auto& title = kit::Text(panel, "Title", text.title, kit::kHeading, kit::Colors().heading, HAlign::Left);
   title.SetBold(true);
   title.GetObject().Transform().StretchWidth(0, 12, 46, kit::kMargin);
-  auto& hint = kit::Text(panel, "Hint", text.hint, kit::kSmall, kit::kMuted, HAlign::Left);
+  auto& hint = kit::Text(panel, "Hint", text.hint, kit::kSmall, kit::Colors().secondaryText, HAlign::Left);
   hint.SetShrinkToFit(16);
   hint.GetObject().Transform().StretchWidth(0, 58, 32, kit::kMargin);
 
@@ -74,10 +74,10 @@ void AddTypePanel(Object& content, ToggleGroup& group, const PanelChoice& choice
   minus.GetObject().Transform().Place({0, 0.5f}, {0, 0}, {84, 84});
   auto& plus = kit::RoundButton(controls, std::string(text.name) + "Plus", "+", 84);
   plus.GetObject().Transform().Place({1, 0.5f}, {0, 0}, {84, 84});
-  auto& count = kit::Text(controls, "Count", "", kit::kTitle, kit::kFeltDark);
+  auto& count = kit::Text(controls, "Count", "", kit::kTitle, kit::Colors().heading);
   count.SetBold(true);
   count.GetObject().Transform().Place({0.5f, 0}, {0, 0}, {260, 54});
-  auto& unit = kit::Text(controls, "Unit", text.unit, kit::kSmall, kit::kMuted);
+  auto& unit = kit::Text(controls, "Unit", text.unit, kit::kSmall, kit::Colors().secondaryText);
   unit.GetObject().Transform().Place({0.5f, 1}, {0, 0}, {260, 32});
 
   auto& toggle = panel.AddComponent<Toggle>(on);
@@ -98,9 +98,9 @@ void BuildTypeScreen(Object& root) {
   kit::FadeGroup(content, true);
   Object& icon = content.AddChild("GameIcon");
   icon.Transform().Place({0.5f, 0}, {0, 12}, {140, 140});
-  auto& iconImage = icon.AddComponent<Image>(kit::kCard);
+  auto& iconImage = icon.AddComponent<Image>(kit::kNoTint);
   iconImage.SetPreserveAspect(true);
-  auto& gameTitle = kit::Text(content, "GameTitle", "", kit::kTitle, kit::kFeltDark);
+  auto& gameTitle = kit::Text(content, "GameTitle", "", kit::kTitle, kit::Colors().heading);
   gameTitle.SetBold(true);
   gameTitle.SetShrinkToFit(24);
   gameTitle.GetObject().Transform().StretchWidth(0, 154, 60, kit::kMargin);

@@ -17,18 +17,18 @@ void BuildAbout(Object& root) {
 
   AddBrand(content, 90, 220, std::string("Versão ") + build_info::kVersion);
 
-  auto& card = kit::Panel(content, "AboutCard", kit::kCard);
+  auto& card = kit::Panel(content, "AboutCard", kit::Colors().surface);
   card.GetObject().Transform().StretchWidth(0, 540, 400, kit::kMargin);
   auto& text = kit::Text(card.GetObject(), "AboutText",
                          "O Tallykeep marca os pontos dos seus jogos de cartas. Escolha o jogo, diga quem "
                          "está na mesa e deixe as contas com a gente: placar de cada partida, vitórias e "
                          "o vencedor no fim. Truco, Buraco, Tranca, Sueca e muitos outros.",
-                         kit::kBody, kit::kInk, HAlign::Left);
+                         kit::kBody, kit::Colors().text, HAlign::Left);
   text.SetAlignment(HAlign::Left, VAlign::Top);
   text.GetObject().Transform().Stretch(36);
 
   auto& maker = kit::Text(content, "Maker", "Feito pela Vessora para as mesas de jogo do Brasil.", kit::kSmall,
-                          kit::kMuted);
+                          kit::Colors().secondaryText);
   maker.GetObject().Transform().StretchWidth(0, 970, 40, kit::kMargin);
 
   auto& play = kit::TextButton(content, "Play", "Escolher um jogo");

@@ -38,7 +38,8 @@ void BasicModal::ShowNotice(const std::string& title, const std::string& descrip
 
 void BasicModal::ShowEmptyField(const std::string& fieldName) {
   SetTitle("Campo obrigatório");
-  SetDescription("Por favor, preencha o campo <color=black><b>" + fieldName + "</b></color>.");
+  SetDescription("Por favor, preencha o campo <color=" + kit::MarkupColor(kit::Colors().emphasis) + "><b>" + fieldName +
+                 "</b></color>.");
   Show();
   _onConfirm = nullptr;
 }
@@ -71,13 +72,13 @@ ModalFrame BuildModalFrame(Object& parent, const std::string& name) {
   kit::FadeGroup(root, false);
   kit::Scrim(root);
 
-  auto& card = kit::Panel(root, "Card", kit::kPaper, 28, true);
+  auto& card = kit::Panel(root, "Card", kit::Colors().background, 28, true);
   card.GetObject().Transform().Place({0.5f, 0.5f}, {0, 0}, {620, 560});
-  auto& title = kit::Text(card.GetObject(), "Title", "", kit::kTitle, kit::kFeltDark);
+  auto& title = kit::Text(card.GetObject(), "Title", "", kit::kTitle, kit::Colors().heading);
   title.SetBold(true);
   title.SetShrinkToFit(24);
   title.GetObject().Transform().StretchWidth(0, 36, 70, 36);
-  auto& description = kit::Text(card.GetObject(), "Description", "", kit::kBody, kit::kInk);
+  auto& description = kit::Text(card.GetObject(), "Description", "", kit::kBody, kit::Colors().text);
   description.SetShrinkToFit(18);
   description.GetObject().Transform().SetAnchors({0, 0}, {1, 1});
   description.GetObject().Transform().SetPivot({0.5f, 0});

@@ -34,12 +34,13 @@ Label& Text(Object& parent, std::string name, std::string text, float size, Colo
 }
 
 Button& TextButton(Object& parent, std::string name, std::string caption, ButtonStyle style) {
-  Color background = kFelt, foreground = kCard;
+  const Palette& colors = Colors();
+  Color background = colors.accent, foreground = colors.onAccent;
   switch (style) {
     case ButtonStyle::Primary: break;
-    case ButtonStyle::Secondary: background = kCard; foreground = kFelt; break;
-    case ButtonStyle::Danger: background = kRed; break;
-    case ButtonStyle::Ghost: background = Color::Hex(0xFFFFFF, 0); foreground = kFelt; break;
+    case ButtonStyle::Secondary: background = colors.surface; foreground = colors.accentText; break;
+    case ButtonStyle::Danger: background = colors.negative; break;
+    case ButtonStyle::Ghost: background = kClear; foreground = colors.accentText; break;
   }
   Object& object = parent.AddChild(std::move(name));
   object.Transform().SetSizeDelta({480, kButtonHeight});
@@ -51,6 +52,10 @@ Button& TextButton(Object& parent, std::string name, std::string caption, Button
   label.SetWrap(false);
   label.GetObject().Transform().Stretch(12);
   return button;
+}
+
+Button& RoundButton(Object& parent, std::string name, std::string symbol, float diameter) {
+  return RoundButton(parent, std::move(name), std::move(symbol), diameter, Colors().accent, Colors().onAccent);
 }
 
 Button& RoundButton(Object& parent, std::string name, std::string symbol, float diameter, Color background,
@@ -69,7 +74,7 @@ Button& RoundButton(Object& parent, std::string name, std::string symbol, float 
 
 Button& PictureButton(Object& parent, std::string name, const std::string& pictureAsset) {
   Object& object = parent.AddChild(std::move(name));
-  auto& image = object.AddComponent<Image>(kCard, Picture::FromAsset(pictureAsset));
+  auto& image = object.AddComponent<Image>(kNoTint, Picture::FromAsset(pictureAsset));
   image.SetPreserveAspect(true);
   return object.AddComponent<Button>();
 }
@@ -77,13 +82,13 @@ Button& PictureButton(Object& parent, std::string name, const std::string& pictu
 TextField& Field(Object& parent, std::string name, std::string placeholder, TextField::Content content) {
   Object& object = parent.AddChild(std::move(name));
   object.Transform().SetSizeDelta({600, 88});
-  auto& box = object.AddComponent<Image>(kCard);
+  auto& box = object.AddComponent<Image>(Colors().surface);
   box.SetCornerRadius(16);
-  auto& hint = Text(object, "Placeholder", std::move(placeholder), kBody, kMuted, HAlign::Left);
+  auto& hint = Text(object, "Placeholder", std::move(placeholder), kBody, Colors().secondaryText, HAlign::Left);
   hint.SetWrap(false);
   hint.GetObject().Transform().Stretch(0);
   hint.GetObject().Transform().SetSizeDelta({-48, 0});
-  auto& text = Text(object, "Text", "", kBody, kInk, HAlign::Left);
+  auto& text = Text(object, "Text", "", kBody, Colors().text, HAlign::Left);
   text.SetWrap(false);
   text.GetObject().Transform().Stretch(0);
   text.GetObject().Transform().SetSizeDelta({-48, 0});
@@ -95,12 +100,12 @@ TextField& Field(Object& parent, std::string name, std::string placeholder, Text
 Toggle& Choice(Object& parent, std::string name, std::string caption, bool on, ToggleGroup* group) {
   Object& object = parent.AddChild(std::move(name));
   object.Transform().SetSizeDelta({200, 88});
-  auto& box = object.AddComponent<Image>(kCard);
+  auto& box = object.AddComponent<Image>(Colors().surface);
   box.SetCornerRadius(44);
   Object& mark = object.AddChild("On");
   mark.Transform().Stretch();
-  mark.AddComponent<Image>(kGold).SetCornerRadius(44);
-  auto& label = Text(object, "Caption", std::move(caption), kBody, kInk);
+  mark.AddComponent<Image>(Colors().chosen).SetCornerRadius(44);
+  auto& label = Text(object, "Caption", std::move(caption), kBody, Colors().text);
   label.SetBold(true);
   label.SetWrap(false);
   label.GetObject().Transform().Stretch(8);

@@ -1,6 +1,6 @@
 #pragma once
-// The app's look in one place: the palette, the type scale and builders for the pieces every
-// screen is made of. Designs place what these return with Transform().Place(...) and friends.
+// The app's look in one place: the colour roles (shell/theme.h), the type scale and builders for
+// the pieces every screen is made of. Designs place what these return with Transform().Place(...) and friends.
 //
 //   auto& title = kit::Text(root, "Title", "Escolha um jogo", kit::kTitle);
 //   title.GetObject().Transform().StretchWidth(0, 140, 80, 40);
@@ -18,25 +18,11 @@
 #include "platform/ui/panel_group.h"
 #include "platform/ui/text_field.h"
 #include "platform/ui/toggle.h"
+#include "shell/theme.h"
 
 namespace Vessora::Tallykeep::V2::kit {
 
 using platform::Color;
-
-// Palette: a card table's felt, paper cards, a gold accent.
-inline constexpr Color kFelt = Color::Hex(0x1E6B52);
-inline constexpr Color kFeltDark = Color::Hex(0x12343B);
-inline constexpr Color kPaper = Color::Hex(0xF6F1E7);
-inline constexpr Color kCard = Color::Hex(0xFFFFFF);
-inline constexpr Color kGold = Color::Hex(0xE8B04A);
-inline constexpr Color kRed = Color::Hex(0xC8553D);
-inline constexpr Color kInk = Color::Hex(0x1F2A2E);
-inline constexpr Color kMuted = Color::Hex(0x6B7A80);
-inline constexpr Color kLine = Color::Hex(0xDCD3C3);
-inline constexpr Color kDimmer = Color::Hex(0x000000, 255);
-inline constexpr Color kScrim = Color::Hex(0x000000, 150);
-// The banner carousel's scrim, darker, so the banners stand out.
-inline constexpr Color kDeepScrim = Color::Hex(0x000000, 170);
 
 // Type scale, in design units.
 inline constexpr float kDisplay = 120;
@@ -53,14 +39,14 @@ inline constexpr float kMargin = 40;
 enum class ButtonStyle { Primary, Secondary, Danger, Ghost };
 
 // A full-screen backdrop in the screen's colour.
-platform::Image& Backdrop(platform::Object& root, Color color = kPaper);
+platform::Image& Backdrop(platform::Object& root, Color color = Colors().background);
 // The dark layer of a dialog, on the dialog's own full-screen object: it stops taps beneath.
-platform::Image& Scrim(platform::Object& dialog, Color color = kScrim);
+platform::Image& Scrim(platform::Object& dialog, Color color = Colors().scrim);
 // A rounded panel; `catchesTaps` makes it stop taps (dialog bodies do).
 platform::Image& Panel(platform::Object& parent, std::string name, Color color, float radius = kRadius,
                        bool catchesTaps = false);
 platform::Label& Text(platform::Object& parent, std::string name, std::string text, float size = kBody,
-                      Color color = kInk, platform::HAlign align = platform::HAlign::Center);
+                      Color color = Colors().text, platform::HAlign align = platform::HAlign::Center);
 // A rounded button with a centred caption; the caption label is a child named "Caption".
 platform::Button& TextButton(platform::Object& parent, std::string name, std::string caption,
                              ButtonStyle style = ButtonStyle::Primary);
@@ -72,15 +58,16 @@ struct ButtonPair {
 };
 ButtonPair BottomButtons(platform::Object& parent, std::pair<std::string, std::string> secondary,
                          std::pair<std::string, std::string> primary);
-// A round button showing a short symbol ("+", "−", "≡", "?").
+// A round button showing a short symbol ("+", "−", "≡", "?"), by default an accent one.
+platform::Button& RoundButton(platform::Object& parent, std::string name, std::string symbol, float diameter);
 platform::Button& RoundButton(platform::Object& parent, std::string name, std::string symbol, float diameter,
-                              Color background = kFelt, Color foreground = kCard);
+                              Color background, Color foreground);
 // A button showing a picture asset.
 platform::Button& PictureButton(platform::Object& parent, std::string name, const std::string& pictureAsset);
 // A text field on a white rounded box, with a placeholder.
 platform::TextField& Field(platform::Object& parent, std::string name, std::string placeholder,
                            platform::TextField::Content content = platform::TextField::Content::Standard);
-// A choice chip: a toggle with a caption that turns gold when on.
+// A choice chip: a toggle with a caption whose chip takes the chosen colour when on.
 platform::Toggle& Choice(platform::Object& parent, std::string name, std::string caption, bool on,
                          platform::ToggleGroup* group);
 // A panel group for fading: hidden (opacity 0, no input) or shown.

@@ -17,9 +17,9 @@ constexpr float kRowGap = 20;
 constexpr float kSwitchWidth = 220;
 
 void AddSwitchRow(Object& content, const PreferenceInfo& info, float top) {
-  auto& row = kit::Panel(content, std::string(info.key), kit::kCard);
+  auto& row = kit::Panel(content, std::string(info.key), kit::Colors().surface);
   row.GetObject().Transform().StretchWidth(0, top, kRowHeight, kit::kMargin);
-  auto& caption = kit::Text(row.GetObject(), "Caption", std::string(info.caption), kit::kBody, kit::kInk, HAlign::Left);
+  auto& caption = kit::Text(row.GetObject(), "Caption", std::string(info.caption), kit::kBody, kit::Colors().text, HAlign::Left);
   RectTransform& area = caption.GetObject().Transform();
   area.SetAnchors({0, 0}, {1, 1});
   area.SetPivot({0, 0.5f});
@@ -28,7 +28,7 @@ void AddSwitchRow(Object& content, const PreferenceInfo& info, float top) {
   Toggle& toggle = kit::Choice(row.GetObject(), "Switch", "", false, nullptr);
   toggle.GetObject().Transform().Place({1, 0.5f}, {-24, 0}, {kSwitchWidth, 88});
   // Off, the switch stands out from the white row.
-  toggle.GetObject().GetComponent<Image>()->SetColor(kit::kLine);
+  toggle.GetObject().GetComponent<Image>()->SetColor(kit::Colors().divider);
   auto* state = toggle.GetObject().FindChild("Caption")->GetComponent<Label>();
   row.GetObject().AddComponent<PreferenceSwitch>(info.preference, &toggle, state);
 }
@@ -43,7 +43,7 @@ void BuildPreferences(Object& root) {
     top += kRowHeight + kRowGap;
   }
   auto& note = kit::Text(content, "Note", "Estas escolhas ficam no aparelho, mesmo depois de sair da conta.",
-                         kit::kSmall, kit::kMuted);
+                         kit::kSmall, kit::Colors().secondaryText);
   note.GetObject().Transform().StretchWidth(0, top + 10, 80, kit::kMargin);
   content.AddChild("PreferencesDisplay").AddComponent<PreferencesDisplay>();
   MakeTaskBar(root);

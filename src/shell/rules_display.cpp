@@ -68,10 +68,10 @@ Object& BuildPage(Object& panel, const RulesPage& rules) {
   Object& content = page.AddChild("Content");
   content.Transform().StretchWidth(0, 0, 0, kTextInset);
   content.AddComponent<LayoutGroup>(LayoutGroup::Axis::Vertical, 12, 24, true);
-  AddBlock(content, "Title", rules.title, kit::kTitle, kit::kFeltDark, true);
+  AddBlock(content, "Title", rules.title, kit::kTitle, kit::Colors().heading, true);
   for (const auto& section : rules.sections) {
-    AddBlock(content, "Heading", section.heading, kit::kHeading * 0.85f, kit::kFelt, true);
-    AddBlock(content, "Text", section.text, kit::kBody, kit::kInk, false);
+    AddBlock(content, "Heading", section.heading, kit::kHeading * 0.85f, kit::Colors().accentText, true);
+    AddBlock(content, "Text", section.text, kit::kBody, kit::Colors().text, false);
   }
   page.SetActive(false);
   return page;
@@ -85,10 +85,10 @@ RulesDisplay& MakeRulesPanel(Object& parent) {
   panel.Transform().SetPivot({0.5f, 1});
   panel.Transform().SetSizeDelta({0, -kTaskBarHeight});
   kit::FadeGroup(panel, false);
-  panel.AddComponent<Image>(kit::kPaper).SetCatchesTaps(true);
+  panel.AddComponent<Image>(kit::Colors().background).SetCatchesTaps(true);
   Object& sheet = panel.AddChild("Sheet");
   sheet.Transform().Stretch(kit::kMargin / 2);
-  sheet.AddComponent<Image>(kit::kCard).SetCornerRadius(kit::kRadius);
+  sheet.AddComponent<Image>(kit::Colors().surface).SetCornerRadius(kit::kRadius);
   std::vector<Object*> pages;
   for (const RulesPage& rules : AllRulesPages()) pages.push_back(&BuildPage(sheet, rules));
   return panel.AddComponent<RulesDisplay>(std::move(pages));

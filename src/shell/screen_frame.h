@@ -12,7 +12,7 @@
 
 namespace Vessora::Tallykeep::V2 {
 
-platform::Object& BeginScreen(platform::Object& root, platform::Color backdrop = kit::kPaper);
+platform::Object& BeginScreen(platform::Object& root, platform::Color backdrop = kit::Colors().background);
 
 // The app's emblem, a gold club on a felt tile, centred `top` units below the parent's top.
 platform::Object& AddEmblem(platform::Object& parent, float top, float size);

@@ -39,15 +39,15 @@ void Bind(Button& button, Handler handler) {
 Object& AddMenuEntry(Object& parent, const MenuEntry& entry, float top) {
   Object& row = parent.AddChild(entry.caption);
   row.Transform().StretchWidth(0, top, kEntryHeight);
-  row.AddComponent<Image>(kit::kPaper).SetCatchesTaps(true);
-  auto& caption = kit::Text(row, "Caption", entry.caption, kit::kBody, kit::kInk, HAlign::Left);
+  row.AddComponent<Image>(kit::Colors().background).SetCatchesTaps(true);
+  auto& caption = kit::Text(row, "Caption", entry.caption, kit::kBody, kit::Colors().text, HAlign::Left);
   caption.SetWrap(false);
   caption.SetShrinkToFit(18);
   caption.GetObject().Transform().Stretch();
   caption.GetObject().Transform().SetSizeDelta({-2 * kit::kMargin, 0});
   Object& line = row.AddChild("Line");
   line.Transform().StretchWidth(1, -2, 2, 24);
-  line.AddComponent<Image>(kit::kLine);
+  line.AddComponent<Image>(kit::Colors().divider);
   Bind(row.AddComponent<Button>(), entry.handler);
   return row;
 }
@@ -60,7 +60,7 @@ void AddMenuEntries(Object& parent, const std::vector<MenuEntry>& entries, float
 }
 
 Object& AddHeaderBand(Object& header) {
-  Image& band = kit::Panel(header, "Band", kit::kFelt, 0);
+  Image& band = kit::Panel(header, "Band", kit::Colors().accent, 0);
   band.GetObject().Transform().StretchWidth(0, 0, kHeaderHeight);
   return band.GetObject();
 }
@@ -75,10 +75,10 @@ Object& AddHeader(Object& menu, std::string name, int entries) {
 Object& BuildUnloggedHeader(Object& menu) {
   Object& header = AddHeader(menu, "UnloggedHeader", 2);
   Object& band = AddHeaderBand(header);
-  auto& title = kit::Text(band, "Welcome", "Entre na sua conta", kit::kHeading, kit::kCard, HAlign::Left);
+  auto& title = kit::Text(band, "Welcome", "Entre na sua conta", kit::kHeading, kit::Colors().onAccent, HAlign::Left);
   title.SetBold(true);
   title.GetObject().Transform().StretchWidth(0, 50, 56, kit::kMargin);
-  auto& hint = kit::Text(band, "Hint", "Guarde o histórico dos seus jogos.", kit::kSmall, kit::kPaper, HAlign::Left);
+  auto& hint = kit::Text(band, "Hint", "Guarde o histórico dos seus jogos.", kit::kSmall, kit::Colors().onStrongSoft, HAlign::Left);
   hint.GetObject().Transform().StretchWidth(0, 110, 44, kit::kMargin);
   AddMenuEntries(header, {{"Faça Login", &GameController::Login}, {"Cadastre-se", &GameController::CreateAccount}},
                  kHeaderHeight);
@@ -96,11 +96,11 @@ LoggedHeader BuildLoggedHeader(Object& menu) {
   Object& band = AddHeaderBand(header);
   Object& portraitObject = band.AddChild("Portrait");
   portraitObject.Transform().Place({0, 0.5f}, {kit::kMargin, 0}, {120, 120});
-  auto& portrait = portraitObject.AddComponent<Image>(kit::kGold);
+  auto& portrait = portraitObject.AddComponent<Image>(kit::Colors().highlight);
   portrait.SetCornerRadius(60);
-  auto& suit = kit::Text(portraitObject, "Suit", "♣", 64, kit::kFeltDark);
+  auto& suit = kit::Text(portraitObject, "Suit", "♣", 64, kit::Colors().onHighlight);
   suit.GetObject().Transform().Stretch();
-  auto& name = kit::Text(band, "Greeting", "Olá, ", kit::kHeading, kit::kCard, HAlign::Left);
+  auto& name = kit::Text(band, "Greeting", "Olá, ", kit::kHeading, kit::Colors().onAccent, HAlign::Left);
   name.SetBold(true);
   name.SetWrap(false);
   name.SetShrinkToFit(20);
@@ -128,7 +128,7 @@ Object& MakeTaskBar(Object& root) {
   Object& taskBar = root.AddChild("TaskBar");
   taskBar.SetTag(kTaskBarTag);
   taskBar.Transform().Stretch();
-  auto& dimmer = taskBar.AddComponent<Image>(kit::kDimmer);
+  auto& dimmer = taskBar.AddComponent<Image>(kit::Colors().dimmer);
   dimmer.SetAlpha(0);
   dimmer.SetCatchesTaps(false);
 
@@ -139,21 +139,21 @@ Object& MakeTaskBar(Object& root) {
 
   Object& bar = taskBar.AddChild("Bar");
   bar.Transform().StretchWidth(0, 0, kTaskBarHeight);
-  bar.AddComponent<Image>(kit::kFeltDark).SetCatchesTaps(true);
-  auto& back = kit::RoundButton(bar, "Back", "‹", 80, kit::kFelt);
+  bar.AddComponent<Image>(kit::Colors().strong).SetCatchesTaps(true);
+  auto& back = kit::RoundButton(bar, "Back", "‹", 80);
   back.GetObject().Transform().Place({0, 0.5f}, {20, 0}, {80, 80});
   Bind(back, &GameController::Return);
   back.GetObject().SetActive(false);
-  auto& help = kit::RoundButton(bar, "Help", "?", 80, kit::kFelt);
+  auto& help = kit::RoundButton(bar, "Help", "?", 80);
   help.GetObject().Transform().Place({0, 0.5f}, {20, 0}, {80, 80});
   Bind(help, &GameController::ShowHelp);
-  auto& title = kit::Text(bar, "Title", "Tallykeep", kit::kHeading, kit::kCard);
+  auto& title = kit::Text(bar, "Title", "Tallykeep", kit::kHeading, kit::Colors().onStrong);
   title.SetBold(true);
   title.SetWrap(false);
   title.SetShrinkToFit(20);
   title.GetObject().Transform().Stretch();
   title.GetObject().Transform().SetSizeDelta({-240, 0});
-  auto& menu = kit::RoundButton(bar, "Menu", "≡", 80, kit::kFelt);
+  auto& menu = kit::RoundButton(bar, "Menu", "≡", 80);
   menu.GetObject().Transform().Place({1, 0.5f}, {-20, 0}, {80, 80});
   Bind(menu, &GameController::ToggleSidebar);
 
@@ -162,7 +162,7 @@ Object& MakeTaskBar(Object& root) {
   sidebar.Transform().SetPivot({1, 0});
   sidebar.Transform().SetSizeDelta({GameController::kSidebarClosedX, -kTaskBarHeight});
   sidebar.Transform().SetAnchoredPosition({GameController::kSidebarClosedX, kTaskBarHeight});
-  sidebar.AddComponent<Image>(kit::kPaper).SetCatchesTaps(true);
+  sidebar.AddComponent<Image>(kit::Colors().background).SetCatchesTaps(true);
   // The shown header and the common entries stack, so the common entries follow whichever
   // header is shown.
   // They scroll when they are taller than the screen (signed in, with games waiting).
@@ -197,7 +197,7 @@ Object& MakeTaskBar(Object& root) {
   taskBar.AddComponent<LoginController>(&MakeBasicModal(taskBar, "ServiceNotice", "OK", ""));
   auto* uploadCaption = uploadStatus.FindChild("Caption")->GetComponent<Label>();
   uploadCaption->SetBold(true);
-  uploadCaption->SetColor(kit::kFelt);
+  uploadCaption->SetColor(kit::Colors().accentText);
   taskBar.AddComponent<UploadStatusDisplay>(&uploadStatus, uploadCaption);
   return taskBar;
 }

@@ -91,7 +91,7 @@ std::shared_ptr<Picture> BannersModal::GetSpriteFromWebRequest(const HttpRespons
 namespace {
 
 void BuildPage(Object& page) {
-  auto& image = page.AddComponent<Image>(kit::kCard);
+  auto& image = page.AddComponent<Image>(kit::kNoTint);
   image.SetCornerRadius(18);
   image.SetPreserveAspect(true);
   page.AddComponent<Button>();
@@ -99,7 +99,7 @@ void BuildPage(Object& page) {
 
 void BuildMarker(Object& marker) {
   marker.Transform().SetSizeDelta({18, 18});
-  marker.AddComponent<Image>(kit::kFelt).SetCornerRadius(9);
+  marker.AddComponent<Image>(kit::Colors().accent).SetCornerRadius(9);
 }
 
 }  // namespace
@@ -108,17 +108,17 @@ BannersModal& MakeBannersModal(Object& parent) {
   Object& root = parent.AddChild("BannersModal");
   root.Transform().Stretch();
   kit::FadeGroup(root, false);
-  kit::Scrim(root, kit::kDeepScrim);
+  kit::Scrim(root, kit::Colors().deepScrim);
 
-  auto& card = kit::Panel(root, "Card", kit::kPaper, 28, true);
+  auto& card = kit::Panel(root, "Card", kit::Colors().background, 28, true);
   Object& body = card.GetObject();
   body.Transform().Place({0.5f, 0.5f}, {0, 0}, {640, 840});
 
-  auto& title = kit::Text(body, "Title", "", kit::kTitle, kit::kFeltDark);
+  auto& title = kit::Text(body, "Title", "", kit::kTitle, kit::Colors().heading);
   title.SetBold(true);
   title.SetShrinkToFit(kit::kBody);
   title.GetObject().Transform().StretchWidth(0, 36, 96, 36);
-  kit::Panel(body, "Accent", kit::kGold, 3).GetObject().Transform().Place({0.5f, 0}, {0, 140}, {96, 6});
+  kit::Panel(body, "Accent", kit::Colors().highlight, 3).GetObject().Transform().Place({0.5f, 0}, {0, 140}, {96, 6});
 
   Object& markers = body.AddChild("Markers");
   markers.Transform().StretchWidth(0, 652, 18, 30);
