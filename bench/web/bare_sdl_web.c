@@ -1,24 +1,21 @@
 /* The web reference: an empty SDL2 page built like the app (same emscripten, same library
- * cache). It presents one frame, then runs the loop an idle screen needs on animation frames
- * (one present a second, for a clock). */
+ * cache). It presents one frame, then what an idle screen with a clock needs and no more: one
+ * frame a second on a timer, each presenting once. */
 #include <SDL.h>
 #include <emscripten.h>
 
 static SDL_Renderer* renderer;
-static Uint64 lastPresent;
-
 static void Present(void) {
   SDL_SetRenderDrawColor(renderer, 30, 107, 82, 255);
   SDL_RenderClear(renderer);
   SDL_RenderPresent(renderer);
-  lastPresent = SDL_GetPerformanceCounter();
 }
 
 static void Frame(void) {
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
   }
-  if (SDL_GetPerformanceCounter() - lastPresent >= SDL_GetPerformanceFrequency()) Present();
+  Present();
 }
 
 int main(void) {
@@ -27,6 +24,6 @@ int main(void) {
   renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   Present();
   EM_ASM({ window.tallykeepStarted = performance.now(); });
-  emscripten_set_main_loop(Frame, 0, 1);
+  emscripten_set_main_loop(Frame, 1, 1);
   return 0;
 }

@@ -253,8 +253,10 @@ void SdlBackend::Frame() {
 bool SdlBackend::Lively() const {
   // Something is moving or about to: frames at the display's pace. Otherwise the screen only
   // waits (a clock that changes once a second), and a few frames a second are enough.
-  return drew_ || engine_->Tweens().Busy() || engine_->Input().PointerIsDown() || HttpClient::Shared().Busy();
+  return Moving() || HttpClient::Shared().Busy();
 }
+
+bool SdlBackend::Moving() const { return drew_ || engine_->Tweens().Busy() || engine_->Input().PointerIsDown(); }
 
 #ifndef __EMSCRIPTEN__  // the browser's main loop: web_backend.cpp
 void SdlBackend::Run() {

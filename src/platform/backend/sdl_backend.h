@@ -78,6 +78,8 @@ class SdlBackend : public Host {
   // Draws when something visible changed; true when it drew.
   bool Draw();
   bool Lively() const;
+  // Lively without a reply in flight: the browser wakes the loop when one arrives.
+  bool Moving() const;
   int QuietWaitMs() const;
 
   SdlDevice device_;

@@ -1,6 +1,7 @@
-// The SDL window backend's web parts: the main loop on the browser's animation frames, the
-// page hidden and shown, the phone keyboard bridge, the data folder copied to IndexedDB, and
-// the device calls the browser offers. The page's side is backend/web/pre.js.
+// The SDL window backend's web parts: the frames run by the page's loop (animation frames while
+// something moves, a timer to the next thing due otherwise), the page hidden and shown, the
+// phone keyboard bridge, the data folder copied to IndexedDB, and the device calls the browser
+// offers. The page's side is backend/web/pre.js.
 #include <SDL.h>
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -22,6 +23,8 @@ namespace {
 struct PageBridge {
   std::function<int(float, float)> fieldAt;
   std::function<void(bool)> pause;
+  // One frame; then the milliseconds until the next is due (0: the next display frame).
+  std::function<int()> frame;
   // For tests that touch the page as a finger would: where a control is, what a label shows.
   std::function<bool(const std::string&, Rect&)> locate;
   std::function<bool(const std::string&)> shows;
@@ -94,6 +97,9 @@ EMSCRIPTEN_KEEPALIVE void tk_web_key(int key) {
   }
 }
 
+// The page's loop (pre.js) runs the frames and sleeps between them; -1 when the app ended.
+EMSCRIPTEN_KEEPALIVE int tk_web_frame() { return Bridge().frame ? Bridge().frame() : -1; }
+
 // Hidden pages get no animation frames: the pause runs at once, so the app stores its clock.
 EMSCRIPTEN_KEEPALIVE void tk_web_pause(int paused) {
   if (Bridge().pause) Bridge().pause(paused != 0);
@@ -156,22 +162,23 @@ void SdlBackend::Run() {
     engine_->SetApplicationPaused(pause);
   };
   OnFilesChanged([] { EM_ASM({ Module.tkSyncData(); }); });
+  // While something moves, frames at the display's pace; otherwise the page sleeps until the
+  // next thing due (the clock's next second, a timed wait), as the native window does, and
+  // input, the page shown again or a finished request wake it sooner (pre.js, the fetch client).
+  Bridge().frame = [this, keyboard = 0]() mutable {
+    if (!running_) return -1;
+    Frame();
+    if (int kind = KeyboardKind(engine_->Input().Focused()); kind != keyboard) {
+      keyboard = kind;
+      EM_ASM({ Module.tkKeyboard.follow($0); }, kind);
+    }
+    if (Moving()) return 0;
+    uint64_t elapsedMs = (SDL_GetPerformanceCounter() - lastCounter_) * 1000 / SDL_GetPerformanceFrequency();
+    return std::max(1, QuietWaitMs() - int(elapsedMs));
+  };
   EM_ASM({ Module.tkStarted(); });
-  // The browser calls back once per display frame; a frame with nothing to do returns at once,
-  // and while nothing moves only a few frames a second run, as in the native window.
-  emscripten_set_main_loop_arg(
-      [](void* arg) {
-        auto& self = *static_cast<SdlBackend*>(arg);
-        static int keyboard = 0;
-        uint64_t elapsedMs = (SDL_GetPerformanceCounter() - self.lastCounter_) * 1000 / SDL_GetPerformanceFrequency();
-        if (!self.Lively() && int(elapsedMs) < kQuietFrameMs && !SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return;
-        self.Frame();
-        if (int kind = KeyboardKind(self.engine_->Input().Focused()); kind != keyboard) {
-          keyboard = kind;
-          EM_ASM({ Module.tkKeyboard.follow($0); }, kind);
-        }
-      },
-      this, 0, 1);
+  // main's frame stays alive: it holds the backend (main.cpp is built without unwind clean-ups).
+  emscripten_exit_with_live_runtime();
 }
 
 }  // namespace platform

@@ -21,6 +21,7 @@ EM_JS(void, tk_fetch_start, (int id, const char* method, const char* url, const 
     if (tk.live.get(id) !== entry) return;  // cancelled, or already ended by a time-out
     tk.live.delete(id);
     tk.done.push({id, status, bytes, error});
+    if (Module.tkLoop) Module.tkLoop.wake();  // the page's loop may be asleep
   };
   const fail = (error) => { finish(0, null, error); controller.abort(); };
   const arm = (ms, error) => { clearTimeout(entry.timer); entry.timer = setTimeout(() => fail(error), ms); };

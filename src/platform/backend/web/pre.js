@@ -59,8 +59,35 @@ Module.tkStarted = () => {
   window.addEventListener('pagehide', () => pause(true));
   window.addEventListener('pageshow', () => { if (document.visibilityState === 'visible') pause(false); });
   Module.tkKeyboard = keyboardBridge(Module.canvas);
+  Module.tkLoop = frameLoop();
   if (Module.onStarted) Module.onStarted(Module);
 };
+
+// The app's frames: one at once, then at the display's pace while something moves, otherwise
+// a timer to the next thing due, so an idle screen costs almost nothing. Anything that can
+// change what the app shows (a touch, a key, the page shown or resized) wakes it sooner.
+function frameLoop() {
+  let timer = 0, frame = 0;
+  const run = () => {
+    timer = 0;
+    frame = 0;
+    schedule(Module._tk_web_frame());
+  };
+  const schedule = (wait) => {
+    if (wait < 0 || frame) return;
+    if (timer) { clearTimeout(timer); timer = 0; }
+    if (wait === 0) frame = requestAnimationFrame(run);
+    else timer = setTimeout(run, wait);
+  };
+  const wake = () => schedule(0);
+  for (const type of ['pointerdown', 'pointermove', 'pointerup', 'pointercancel', 'touchstart', 'touchmove',
+                      'touchend', 'touchcancel', 'mousedown', 'mousemove', 'mouseup', 'wheel', 'keydown', 'keyup',
+                      'input', 'compositionend', 'resize', 'orientationchange', 'focus', 'blur', 'pageshow'])
+    window.addEventListener(type, wake, {capture: true, passive: true});
+  document.addEventListener('visibilitychange', wake);
+  run();
+  return {wake};
+}
 
 function withText(text, use) {
   const length = lengthBytesUTF8(text) + 1;
