@@ -10,7 +10,7 @@ set(TK_BUILD_BENCH OFF CACHE BOOL "" FORCE)
 set(TK_BUILD_SERVICE OFF CACHE BOOL "" FORCE)
 # The files packed into the site's data file, as the app sees them (scripts/web.sh stages them).
 set(TK_WEB_ASSETS "" CACHE PATH "Staged folder packed as the web app's file system")
-set(TK_EXCLUDED_SOURCES "/net/(http_client|curl_library)\\.cpp$|/services/espeak_[^/]*\\.cpp$")
+set(TK_EXCLUDED_SOURCES "/net/(http_client|curl_library|polling_live_stream)\\.cpp$|/services/espeak_[^/]*\\.cpp$")
 
 # Wasm exceptions: smaller and faster than emscripten's JavaScript ones (Chrome 95, Firefox
 # 100, Safari 15.2).

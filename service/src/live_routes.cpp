@@ -182,6 +182,10 @@ void Follow(const httplib::Request& req, httplib::Response& res, ServiceContext&
                                    [stream](std::size_t, httplib::DataSink& sink) { return stream->Next(sink); });
 }
 
+// The short link a table's QR code and link carry: the web app in follower mode. The code goes
+// on as matched (letters and digits only); the app looks it up.
+void OpenInApp(const httplib::Request& req, httplib::Response& res) { res.set_redirect("/app/?mesa=" + CodeOf(req), 302); }
+
 }  // namespace
 
 void AddLiveRoutes(httplib::Server& server, ServiceContext& context) {
@@ -192,6 +196,7 @@ void AddLiveRoutes(httplib::Server& server, ServiceContext& context) {
   server.Get(table + R"(/events\.json)",
              [&](const httplib::Request& req, httplib::Response& res) { Poll(req, res, context); });
   server.Get(table + "/events", [&](const httplib::Request& req, httplib::Response& res) { Follow(req, res, context); });
+  server.Get(std::string("/mesa/") + kCodePattern, OpenInApp);
   server.Delete(table + R"(\.json)", [&](const httplib::Request& req, httplib::Response& res) { End(req, res, context); });
 }
 

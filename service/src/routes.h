@@ -15,7 +15,8 @@ void AddGameRoutes(httplib::Server& server, ServiceContext& context);
 void AddFeedRoutes(httplib::Server& server, ServiceContext& context);
 // /collect and /analytics/summary.json
 void AddAnalyticsRoutes(httplib::Server& server, ServiceContext& context);
-// /live.json, /live/{code}/events(.json), /live/{code}.json: live tables that followers watch
+// /live.json, /live/{code}/events(.json), /live/{code}.json: live tables that followers watch;
+// /mesa/{code}: a table's short link, to the web app in follower mode
 void AddLiveRoutes(httplib::Server& server, ServiceContext& context);
 
 }  // namespace tk::service

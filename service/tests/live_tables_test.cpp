@@ -107,6 +107,18 @@ TEST_F(LiveTablesTest, TheOwnerEndsTheTableAndFollowersGetAFinalEnd) {
   EXPECT_EQ(page.json["reason"], "owner");
 }
 
+TEST_F(LiveTablesTest, TheShortLinkOpensTheWebAppInFollowerMode) {
+  httplib::Client client = service_.Client();
+  const auto reply = client.Get("/mesa/k7qx2m");
+  ASSERT_TRUE(reply);
+  EXPECT_EQ(reply->status, 302);
+  EXPECT_EQ(reply->get_header_value("Location"), "/app/?mesa=K7QX2M");
+  // Only letters and digits pass on into the address.
+  const auto odd = client.Get("/mesa/K7%22%3Cb");
+  ASSERT_TRUE(odd);
+  EXPECT_EQ(odd->status, 404);
+}
+
 TEST(LiveTableExpiry, ATableIdleForADayEnds) {
   constexpr std::int64_t kStart = 1'800'000'000;
   ClockedService service(kStart);

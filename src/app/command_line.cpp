@@ -4,7 +4,8 @@ namespace Vessora::Tallykeep::V2 {
 
 const char* const kUsage =
     "usage: tallykeep [--data-dir DIR] [--set KEY=VALUE]... [--headless] [--clock ISO-DATETIME]\n"
-    "                 [--script FILE|-] [--tour DIR] [--assets DIR] [--verbose] [--help] [--version]\n"
+    "                 [--script FILE|-] [--tour DIR] [--assets DIR] [--follow CODE] [--verbose]\n"
+    "                 [--help] [--version]\n"
     "  --data-dir DIR     folder of the stored settings and the saved game\n"
     "                     (default ~/.local/share/tallykeep)\n"
     "  --set KEY=VALUE    overrides one setting of config.json, such as VessoraRequestUrl\n"
@@ -13,6 +14,7 @@ const char* const kUsage =
     "  --script FILE|-    runs an automation script (- reads standard input)\n"
     "  --tour DIR         plays the guided tour headless, screenshots written into DIR\n"
     "  --assets DIR       reads the app's assets from DIR instead of the installed ones\n"
+    "  --follow CODE      follows the live table CODE of the web service, read-only\n"
     "  --verbose          also logs debug lines (replies of the web service, library chatter)\n"
     "  --help             prints this text\n"
     "  --version          prints the version\n";
@@ -35,7 +37,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
       continue;
     }
     if (arg != "--data-dir" && arg != "--assets" && arg != "--set" && arg != "--clock" && arg != "--script" &&
-        arg != "--tour") {
+        arg != "--tour" && arg != "--follow") {
       error = "unknown argument: " + arg;
       return std::nullopt;
     }
@@ -48,6 +50,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
     else if (arg == "--clock") line.clock = *v;
     else if (arg == "--script") line.script = *v;
     else if (arg == "--tour") line.tourDir = *v;
+    else if (arg == "--follow") line.follow = *v;
     else {
       size_t eq = v->find('=');
       if (eq == std::string::npos || eq == 0) {

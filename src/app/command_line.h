@@ -18,6 +18,8 @@ struct CommandLine {
   std::optional<std::string> clock;
   std::optional<std::string> script;
   std::optional<std::string> tourDir;
+  // A live table's code: follower mode.
+  std::optional<std::string> follow;
 };
 
 // What --help prints.

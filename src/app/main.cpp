@@ -63,6 +63,11 @@ int RunTour(platform::Host& host, const std::string& dir) {
                              [](const std::string& path) { std::cout << "screenshot " << path << "\n"; });
 }
 
+void Start(platform::Engine& engine, const tk::CommandLine& line) {
+  if (line.follow) tk::StartFollowing(engine, *line.follow);
+  else tk::StartApp(engine);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -101,7 +106,7 @@ int main(int argc, char** argv) {
   bool headless = line->headless || line->tourDir.has_value();
   if (headless) {
     platform::HeadlessBackend host;
-    tk::StartApp(host.GetEngine());
+    Start(host.GetEngine(), *line);
     if (line->tourDir) return RunTour(host, *line->tourDir);
     if (!line->script) {
       std::cerr << "tallykeep: --headless needs --script or --tour\n";
@@ -116,7 +121,7 @@ int main(int argc, char** argv) {
     return 3;
   }
   host.SetIcon("pictures/logo.svg");
-  tk::StartApp(host.GetEngine());
+  Start(host.GetEngine(), *line);
   if (line->script) return RunScriptFile(host, *line->script);
   host.Run();
   return 0;

@@ -64,6 +64,8 @@ Label& PlateLine(Object& parent, const std::string& name, float size) {
   return label;
 }
 
+}  // namespace
+
 // A name plate: the single, doubles and trios sub-objects, one label per name.
 void BuildNamePlate(Object& plate, HAlign align) {
   struct Form {
@@ -114,7 +116,31 @@ VictoryDisplay& BuildVictoryDisplay(Object& box, HAlign align) {
   return box.AddComponent<VictoryDisplay>(kVictoryFormat, &text, &starsDisplay);
 }
 
-}  // namespace
+GroupHeads PlaceGroupHeads(Object& card, bool column, float width) {
+  Object& names = card.AddChild("Names");
+  Object& victories = card.AddChild("Victories");
+  Object& total = card.AddChild("Total");
+  if (column) {
+    names.Transform().StretchWidth(0, 20, 150, 10);
+    victories.Transform().Place({0.5f, 0}, {0, 184}, {std::min(width - 16, 180.0f), 52});
+    total.Transform().Place({0.5f, 0}, {0, 184}, {width - 16, 52});
+  } else {
+    names.Transform().Place({0, 0}, {20, 10}, {width, 88});
+    victories.Transform().Place({0, 0}, {20, 98}, {width, 44});
+    total.Transform().Place({0, 0}, {20, 98}, {width, 44});
+  }
+  return {&names, &victories, &total};
+}
+
+Object& BuildGroupRows(Object& board) {
+  Object& viewport = board.AddChild("Board");
+  viewport.Transform().Stretch();
+  viewport.AddComponent<ScrollView>();
+  Object& list = viewport.AddChild("Rows");
+  list.Transform().StretchWidth(0, 0, 0, kSide);
+  list.AddComponent<LayoutGroup>(LayoutGroup::Axis::Vertical, kGap, 0, true);
+  return list;
+}
 
 TextField& BuildPointsField(Object& box, float fontSize) {
   box.AddComponent<Image>(kit::Colors().surface).SetCornerRadius(18);
@@ -193,12 +219,8 @@ std::vector<GroupDisplays> BuildColumns(Object& root, Object& match, int columns
     auto& card = kit::Panel(match, "Column" + std::to_string(i), kit::Colors().background, 26);
     card.GetObject().Transform().Place({0, 0}, {kSide + i * (width + kGap), 0}, {width, kBoardHeight});
     Object& column = card.GetObject();
-    Object& names = column.AddChild("Names");
-    names.Transform().StretchWidth(0, 20, 150, 10);
-    Object& victories = column.AddChild("Victories");
-    victories.Transform().Place({0.5f, 0}, {0, 184}, {std::min(width - 16, 180.0f), 52});
-    Object& total = column.AddChild("Total");
-    total.Transform().Place({0.5f, 0}, {0, 184}, {width - 16, 52});
+    const GroupHeads heads = PlaceGroupHeads(column, true, width);
+    Object &names = *heads.names, &victories = *heads.victories, &total = *heads.total;
     float y = stackTop + aboveHeight + (above.empty() ? 0 : 16);
     Object& plus = RoundStep(column, "Plus" + std::to_string(i), "+", diameter, kit::Colors().positive);
     plus.Transform().Place({0.5f, 0}, {0, y}, {diameter, diameter});
@@ -222,12 +244,7 @@ std::vector<GroupDisplays> BuildColumns(Object& root, Object& match, int columns
 // One row per group in a scroll: names and victories on the left, minus, points, plus.
 std::vector<GroupDisplays> BuildRows(Object& root, Object& match, const QuickPointsSpec& quick) {
   std::vector<GroupDisplays> displays;
-  Object& viewport = match.AddChild("Board");
-  viewport.Transform().Stretch();
-  viewport.AddComponent<ScrollView>();
-  Object& list = viewport.AddChild("Rows");
-  list.Transform().StretchWidth(0, 0, 0, kSide);
-  list.AddComponent<LayoutGroup>(LayoutGroup::Axis::Vertical, kGap, 0, true);
+  Object& list = BuildGroupRows(match);
   constexpr float kCounterHeight = 150, kDiameter = 112;
   // The quick points take one strip under the counter, every chip in one line.
   std::vector<int> chips = quick.Positives();
@@ -239,12 +256,8 @@ std::vector<GroupDisplays> BuildRows(Object& root, Object& match, const QuickPoi
     Object& row = card.GetObject();
     // The names and victories end a gap short of the minus button.
     constexpr float kTextWidth = (kDesignWidth - 2 * kSide) - (16 + kDiameter + 12 + 160 + 12) - kDiameter - 20 - 12;
-    Object& names = row.AddChild("Names");
-    names.Transform().Place({0, 0}, {20, 10}, {kTextWidth, 88});
-    Object& victories = row.AddChild("Victories");
-    victories.Transform().Place({0, 0}, {20, 98}, {kTextWidth, 44});
-    Object& total = row.AddChild("Total");
-    total.Transform().Place({0, 0}, {20, 98}, {kTextWidth, 44});
+    const GroupHeads heads = PlaceGroupHeads(row, false, kTextWidth);
+    Object &names = *heads.names, &victories = *heads.victories, &total = *heads.total;
     Object& minus = RoundStep(row, "Minus" + std::to_string(i), "−", kDiameter, kit::Colors().negative);
     minus.Transform().Place({1, 0}, {-(16 + kDiameter + 12 + 160 + 12), (kCounterHeight - kDiameter) / 2}, {kDiameter, kDiameter});
     Object& points = row.AddChild("Points");
@@ -330,6 +343,8 @@ BasicModal& BuildExitModal(Object& root) {
   return modal;
 }
 
+}  // namespace
+
 void BuildClock(Object& play, Label*& clock) {
   auto& pill = kit::Panel(play, "Clock", kit::Colors().strong, kClockHeight / 2);
   pill.GetObject().Transform().Place({0.5f, 0}, {0, kClockTop}, {260, kClockHeight});
@@ -337,8 +352,6 @@ void BuildClock(Object& play, Label*& clock) {
   clock->SetBold(true);
   clock->GetObject().Transform().Stretch();
 }
-
-}  // namespace
 
 Button& GoldButton(Object& parent, std::string name, std::string caption) {
   auto& button = kit::TextButton(parent, std::move(name), std::move(caption));

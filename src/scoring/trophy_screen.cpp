@@ -17,16 +17,14 @@ namespace Vessora::Tallykeep::V2 {
 
 using namespace platform;
 
-void BuildTrophy(Object& root) {
-  Object& content = BeginScreen(root, kit::Colors().strong);
-
+EndGame& BuildTrophyResult(Object& content, float top) {
   Object& trophy = content.AddChild("Trophy");
-  trophy.Transform().Place({0.5f, 0}, {0, 40}, {300, 300});
+  trophy.Transform().Place({0.5f, 0}, {0, top}, {300, 300});
   trophy.AddComponent<Image>(kit::kNoTint, Picture::FromAsset("pictures/trophy.svg")).SetPreserveAspect(true);
 
   // The winner and the victories stand centred together; after a tie only "Empate!" shows.
   Object& result = content.AddChild("Result");
-  result.Transform().StretchWidth(0, 370, 340, kit::kMargin);
+  result.Transform().StretchWidth(0, top + 330, 340, kit::kMargin);
   result.AddComponent<LayoutGroup>(LayoutGroup::Axis::Vertical, 10, 0, false, LayoutGroup::Placement::Centre);
   auto& names = kit::Text(result, "Winner", "Fim de jogo", 64, kit::Colors().highlight);
   names.SetBold(true);
@@ -35,7 +33,12 @@ void BuildTrophy(Object& root) {
   auto& points = kit::Text(result, "Victories", "", kit::kTitle, kit::Colors().onStrongSoft);
   points.SetBold(true);
   points.GetObject().Transform().SetSizeDelta({kDesignWidth - 2 * kit::kMargin, 80});
-  auto& endGame = content.AddComponent<EndGame>(&names, &points);
+  return content.AddComponent<EndGame>(&names, &points);
+}
+
+void BuildTrophy(Object& root) {
+  Object& content = BeginScreen(root, kit::Colors().strong);
+  EndGame& endGame = BuildTrophyResult(content, 40);
 
   auto place = [](Button& button, float top) {
     button.GetObject().Transform().Place({0.5f, 0}, {0, top}, {560, kit::kButtonHeight});

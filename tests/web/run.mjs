@@ -8,6 +8,7 @@ import {parseArgs} from 'node:util';
 
 import {compose, hold, keyboardState, openApp, openTrucoPlayers, readDataFile, shows, sleep, tap, type, waitFor} from './lib/app.js';
 import {runTests, startService} from './lib/harness.js';
+import {liveTests} from './live_tests.mjs';
 import {PHONE} from './lib/phone.js';
 
 const {values: options} = parseArgs({options: {service: {type: 'string'}, site: {type: 'string'},
@@ -207,6 +208,7 @@ const tests = [
 ];
 
 const outDir = path.resolve(options.out || 'build/web/test-results');
+tests.push(...liveTests({serviceExe: path.resolve(options.service), site: path.resolve(options.site), outDir, check}));
 let failed = 0;
 try {
   failed = await runTests(tests, {outDir, only: options.only});

@@ -1,6 +1,8 @@
 #include "app/registry/screen_registry.h"
 
 #include "core/app_core.h"
+#include "follow/follow_screens.h"
+#include "follow/live_follower.h"
 #include "history/upload_outbox.h"
 #include "history_screens/history_screens.h"
 #include "online/online_screens.h"
@@ -19,6 +21,7 @@ void RegisterScreens(platform::ScreenRegistry& registry) {
   RegisterOnlineScreens(registry);
   RegisterSetupScreens(registry);
   RegisterHistoryScreens(registry);
+  RegisterFollowScreens(registry);
   (void)registry;
 }
 
@@ -27,6 +30,12 @@ void StartApp(platform::Engine& engine) {
   StartAppCore(engine);
   StartUploadOutbox(engine);
   engine.LoadScreenNow(kFirstScreen);
+}
+
+void StartFollowing(platform::Engine& engine, const std::string& code) {
+  RegisterScreens(engine.Screens());
+  StartAppCore(engine);
+  FollowTable(engine, code);
 }
 
 }  // namespace Vessora::Tallykeep::V2

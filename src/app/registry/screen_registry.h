@@ -1,5 +1,7 @@
 #pragma once
 // Every screen design of the app, registered by name.
+#include <string>
+
 #include "platform/scene/engine.h"
 
 namespace Vessora::Tallykeep::V2 {
@@ -11,5 +13,8 @@ inline constexpr const char* kFirstScreen = "Loading";
 
 // Registers every screen, makes the app core and loads the first screen.
 void StartApp(platform::Engine& engine);
+// Follower mode: registers every screen, makes the app core and follows the live table `code`
+// (its read-only screen in place of the first screen; no upload outbox, no account).
+void StartFollowing(platform::Engine& engine, const std::string& code);
 
 }  // namespace Vessora::Tallykeep::V2

@@ -8,9 +8,12 @@ import readline from 'node:readline';
 
 import {closePhone, launchPhone, phonePage} from './phone.js';
 
-export async function startService(executable, site) {
-  const data = fs.mkdtempSync(path.join(os.tmpdir(), 'tk-web-service-'));
-  const child = spawn(executable, ['--data-dir', data, '--listen', '127.0.0.1:0', '--web-dir', site],
+// `data` (a folder the caller removes) and `listen` let a stopped service start again with the
+// same data at the same address.
+export async function startService(executable, site, {data = null, listen = '127.0.0.1:0'} = {}) {
+  const own = !data;
+  if (own) data = fs.mkdtempSync(path.join(os.tmpdir(), 'tk-web-service-'));
+  const child = spawn(executable, ['--data-dir', data, '--listen', listen, '--web-dir', site],
                       {stdio: ['ignore', 'pipe', 'pipe']});
   const log = [];
   readline.createInterface({input: child.stderr}).on('line', (line) => log.push(line));
@@ -27,7 +30,8 @@ export async function startService(executable, site) {
     log,
     stop() {
       child.kill('SIGTERM');
-      fs.rmSync(data, {recursive: true, force: true});
+      if (own) fs.rmSync(data, {recursive: true, force: true});
+      return new Promise((resolve) => (child.exitCode !== null ? resolve() : child.once('exit', resolve)));
     },
   };
 }
