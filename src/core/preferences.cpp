@@ -1,5 +1,9 @@
 #include "core/preferences.h"
 
+#include <algorithm>
+#include <iterator>
+#include <string>
+
 #include "platform/data/settings.h"
 
 namespace Vessora::Tallykeep::V2 {
@@ -13,6 +17,16 @@ constexpr PreferenceInfo kPreferences[] = {
     {Preference::KeepAwake, "KeepAwake", "Tela sempre ligada durante a partida", true},
     {Preference::SpokenScores, "SpokenScores", "Falar o placar", false},
 };
+
+constexpr ThemeInfo kThemes[] = {
+    {Theme::Standard, "standard", "Padrão"},
+    {Theme::Dark, "dark", "Escuro"},
+    {Theme::HighContrast, "high-contrast", "Alto contraste"},
+};
+constexpr std::string_view kThemeKey = "Theme";
+
+constexpr int kTextSizes[] = {100, 125, 150};
+constexpr std::string_view kTextSizeKey = "TextSize";
 
 const PreferenceInfo& InfoOf(Preference preference) {
   for (const PreferenceInfo& info : kPreferences)
@@ -30,5 +44,32 @@ bool Preferences::IsOn(Preference preference) {
 bool Preferences::Set(Preference preference, bool on) { return kStore.SetInt(InfoOf(preference).key, on ? 1 : 0); }
 
 std::span<const PreferenceInfo> Preferences::All() { return kPreferences; }
+
+Theme Preferences::CurrentTheme() {
+  std::string key = kStore.GetString(kThemeKey);
+  for (const ThemeInfo& info : kThemes)
+    if (info.key == key) return info.theme;
+  return Theme::Standard;
+}
+
+bool Preferences::SetTheme(Theme theme) {
+  for (const ThemeInfo& info : kThemes)
+    if (info.theme == theme) return kStore.SetString(kThemeKey, info.key);
+  return false;
+}
+
+std::span<const ThemeInfo> Preferences::Themes() { return kThemes; }
+
+int Preferences::TextSize() {
+  int percent = kStore.GetInt(kTextSizeKey, kTextSizes[0]);
+  return std::find(std::begin(kTextSizes), std::end(kTextSizes), percent) != std::end(kTextSizes) ? percent : kTextSizes[0];
+}
+
+bool Preferences::SetTextSize(int percent) {
+  if (std::find(std::begin(kTextSizes), std::end(kTextSizes), percent) == std::end(kTextSizes)) return false;
+  return kStore.SetInt(kTextSizeKey, percent);
+}
+
+std::span<const int> Preferences::TextSizes() { return kTextSizes; }
 
 }  // namespace Vessora::Tallykeep::V2

@@ -43,7 +43,7 @@ void BuildRow(Object& row) {
   };
   Label* when = line("When", 70);
   Label* result = line("Result", 106);
-  auto& remove = kit::RoundButton(body, "Delete", "✕", 64, kit::Colors().background, kit::Colors().negative);
+  auto& remove = kit::RoundButton(body, "Delete", "✕", 64, kit::Colors().background, kit::Colors().negativeText);
   remove.GetObject().Transform().Place({1, 0.5f}, {-20, 0}, {64, 64});
   remove.GetObject().Transform().SetPivot({1, 0.5f});
   remove.OnClick([&row] {

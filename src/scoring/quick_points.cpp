@@ -65,7 +65,7 @@ void BuildQuickGrid(Object& parent, const std::vector<int>& chips, ChipArea area
                                     isPad ? kit::Colors().strong : step > 0 ? kit::Colors().positive : kit::Colors().negative,
                                     isPad ? kit::Colors().highlight : kit::Colors().onAccent);
     auto* caption = button.GetObject().FindChild("Symbol")->GetComponent<Label>();
-    caption->SetFontSize(28);
+    caption->SetFontSize(28 * kit::TextScale());
     caption->SetShrinkToFit(14);
     const int column = static_cast<int>(k) % perRow, row = static_cast<int>(k) / perRow;
     const float x = area.x + (area.width - rowWidth) / 2 + column * (width + QuickPointsSpec::kGap);

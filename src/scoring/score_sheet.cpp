@@ -94,7 +94,7 @@ void ScoreSheet::LayOut(int groups) {
   names_.clear();
   pool_.clear();
 
-  Cell(*parts_.header, "SheetMatchHeader", kit::kSmall, kit::Colors().secondaryText, kSide, kFirstColumn, true).SetText("Partida");
+  Cell(*parts_.header, "SheetMatchHeader", kit::kSmall, kit::Colors().text, kSide, kFirstColumn, true).SetText("Partida");
   for (int g = 0; g < groups; ++g) {
     auto& name = Cell(*parts_.header, "SheetGroup" + std::to_string(g), NamesSize(groups), kit::Colors().text, ColumnX(g, groups), ColumnWidth(groups), true);
     name.SetWrap(true);

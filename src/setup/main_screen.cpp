@@ -31,7 +31,7 @@ Button& AddCard(Object& grid, int cell, const std::string& name, const std::shar
   auto& button = card.AddComponent<Button>();
   Object& iconObject = card.AddChild("Icon");
   iconObject.Transform().Place({0.5f, 0}, {0, 22}, {140, 140});
-  auto& image = iconObject.AddComponent<Image>(kit::kNoTint, icon);
+  auto& image = iconObject.AddComponent<Image>(icon ? kit::kNoTint : kit::kClear, icon);
   image.SetPreserveAspect(true);
   auto& label = kit::Text(card, "Caption", caption, kit::kBody, kit::Colors().heading);
   label.SetBold(true);

@@ -28,7 +28,7 @@ Image& Panel(Object& parent, std::string name, Color color, float radius, bool c
 
 Label& Text(Object& parent, std::string name, std::string text, float size, Color color, HAlign align) {
   Object& object = parent.AddChild(std::move(name));
-  auto& label = object.AddComponent<Label>(std::move(text), size, color);
+  auto& label = object.AddComponent<Label>(std::move(text), size * TextScale(), color);
   label.SetAlignment(align, VAlign::Middle);
   return label;
 }

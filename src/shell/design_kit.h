@@ -45,6 +45,7 @@ platform::Image& Scrim(platform::Object& dialog, Color color = Colors().scrim);
 // A rounded panel; `catchesTaps` makes it stop taps (dialog bodies do).
 platform::Image& Panel(platform::Object& parent, std::string name, Color color, float radius = kRadius,
                        bool catchesTaps = false);
+// Its size is drawn at the text size the user chose (kit::TextScale()).
 platform::Label& Text(platform::Object& parent, std::string name, std::string text, float size = kBody,
                       Color color = Colors().text, platform::HAlign align = platform::HAlign::Center);
 // A rounded button with a centred caption; the caption label is a child named "Caption".

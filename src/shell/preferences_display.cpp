@@ -3,6 +3,7 @@
 #include "core/task_bar.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/required_parts.h"
+#include "shell/theme.h"
 
 namespace Vessora::Tallykeep::V2 {
 
@@ -28,5 +29,27 @@ void PreferenceSwitch::Awake() {
 }
 
 void PreferenceSwitch::Show(bool on) { caption_->SetText(on ? "Ligado" : "Desligado"); }
+
+void AppearanceChoice::Awake() {
+  for (platform::Toggle* chip : chips_) platform::Require(*this, chip, "its chips");
+  if (current_ >= chips_.size()) current_ = 0;
+  chips_[current_]->SetIsOn(true);
+  for (size_t k = 0; k < chips_.size(); ++k)
+    chips_[k]->OnValueChanged([this, k](bool on) {
+      if (on) Chosen(k);
+    });
+}
+
+void AppearanceChoice::Chosen(size_t option) {
+  if (option == current_) return;
+  // A choice that could not be stored leaves the look as it is.
+  if (!choose_(option)) {
+    chips_[current_]->SetIsOn(true);
+    return;
+  }
+  current_ = option;
+  kit::UsePreferredAppearance();
+  platform::Engine::Current().LoadScreen("Preferences");
+}
 
 }  // namespace Vessora::Tallykeep::V2

@@ -11,6 +11,7 @@
 #include <array>
 #include <string>
 
+#include "core/preferences.h"
 #include "platform/core/geometry.h"
 
 namespace Vessora::Tallykeep::V2::kit {
@@ -34,6 +35,7 @@ struct Palette {
   Color onHighlight;    // text over highlight
   Color positive;       // adding points
   Color negative;       // taking points off, deleting
+  Color negativeText;   // the negative's colour as text or a symbol on background or surface
   Color divider;        // lines, a switch that is off
   Color chosen;         // a chosen chip (its caption keeps the text role, so both states read)
   Color table;          // the felt of the play and loading screens
@@ -49,8 +51,15 @@ struct Palette {
   std::array<Color, 6> series;  // chart lines, one per player
 };
 
-// The current theme's roles.
+// The current theme's roles, and the factor every text size is drawn at (1, 1.25, 1.5).
 const Palette& Colors();
+float TextScale();
+// Set at start and when "Configurações" changes them (shell/appearance.h).
+const Palette& PaletteOf(Theme theme);
+void UseTheme(Theme theme);
+void UseTextScale(float scale);
+// The theme and text size the user chose in "Configurações".
+void UsePreferredAppearance();
 
 // The colour as label markup names it ("black", "#1E6B52").
 std::string MarkupColor(Color color);

@@ -1,5 +1,5 @@
-// The guided tour with the layout check on every screen it shows: as shipped, and with every
-// typed name made as long as the players screen takes (80 characters).
+// The guided tour with the layout check on every screen it shows, in every theme and text size:
+// as shipped, and with every typed name made as long as the players screen takes (80 characters).
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -63,14 +63,26 @@ std::string WithLongNames(const std::string& script) {
   return out;
 }
 
-class TourLayout : public ::testing::TestWithParam<bool> {};
+struct Look {
+  bool longNames;
+  const char* theme;  // as preferences.json keeps it
+  int textSize;
+};
+
+void PrintTo(const Look& look, std::ostream* out) {
+  *out << (look.longNames ? "long names, " : "") << look.theme << " " << look.textSize << "%";
+}
+
+class TourLayout : public ::testing::TestWithParam<Look> {};
 
 TEST_P(TourLayout, NoTextLeavesItsRectangleOrRunsOverAControl) {
   TempDir serviceData, appData;
   ServiceProcess service{serviceData.Path()};
   std::string script = TourScript((appData.Path() / "tour").string());
-  if (GetParam()) script = WithLongNames(script);
+  if (GetParam().longNames) script = WithLongNames(script);
   std::filesystem::create_directories(appData.Path() / "tour");
+  std::ofstream(appData.Path() / "preferences.json")
+      << "{\"Theme\":\"" << GetParam().theme << "\",\"TextSize\":" << GetParam().textSize << "}";
   auto run = test_support::RunApp({.dataDir = appData.Path(),
                                    .serviceUrl = "http://127.0.0.1:" + std::to_string(service.Port()),
                                    .script = script});
@@ -78,7 +90,18 @@ TEST_P(TourLayout, NoTextLeavesItsRectangleOrRunsOverAControl) {
   EXPECT_EQ(run.err.find("layout check"), std::string::npos) << run.err;
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, TourLayout, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "EightyCharacters" : "AsShipped"; });
+INSTANTIATE_TEST_SUITE_P(Looks, TourLayout,
+                         ::testing::Values(Look{false, "standard", 100}, Look{false, "standard", 125},
+                                           Look{false, "standard", 150}, Look{false, "dark", 100},
+                                           Look{false, "dark", 125}, Look{false, "dark", 150},
+                                           Look{false, "high-contrast", 100}, Look{false, "high-contrast", 125},
+                                           Look{false, "high-contrast", 150}, Look{true, "standard", 100},
+                                           Look{true, "high-contrast", 150}),
+                         [](const auto& info) {
+                           std::string name = info.param.longNames ? "EightyCharacters" : "AsShipped";
+                           for (const char* c = info.param.theme; *c; ++c)
+                             if (*c != '-') name += *c;
+                           return name + std::to_string(info.param.textSize);
+                         });
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "scoring/scoring_screens.h"
 #include "setup/setup_screens.h"
 #include "shell/shell_screens.h"
+#include "shell/theme.h"
 #include "startup/startup_screens.h"
 
 namespace Vessora::Tallykeep::V2 {
@@ -27,6 +28,7 @@ void RegisterScreens(platform::ScreenRegistry& registry) {
 
 void StartApp(platform::Engine& engine) {
   RegisterScreens(engine.Screens());
+  kit::UsePreferredAppearance();
   StartAppCore(engine);
   StartUploadOutbox(engine);
   engine.LoadScreenNow(kFirstScreen);
