@@ -64,7 +64,7 @@ void BM_FrameStepAndDraw1000Objects(benchmark::State& state) {
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_RGBA32);
   SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
   {
-    Renderer renderer(sdl);
+    Renderer renderer(sdl, surface);
     for (auto _ : state) {
       f.backend.Frame();
       renderer.Draw(f.backend.GetEngine(), 720, 1280);

@@ -67,7 +67,7 @@ struct HeadlessPlayScreen {
     engine.LoadScreenNow(tk::PlayScreenName(groups, tk::TypePlayers::Single));
     surface = SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_RGBA32);
     sdl = SDL_CreateSoftwareRenderer(surface);
-    renderer = std::make_unique<platform::Renderer>(sdl);
+    renderer = std::make_unique<platform::Renderer>(sdl, surface);
     for (int i = 0; i < warmFrames; ++i) FrameAndDraw();
   }
   ~HeadlessPlayScreen() {

@@ -104,7 +104,7 @@ Run OpenAndScroll(int count, bool paging) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
     {
-      platform::Renderer renderer(sdl);
+      platform::Renderer renderer(sdl, surface);
       const auto opened = Clock::now();
       engine.LoadScreenNow("Profile");
       auto* controller = engine.FindByName("History")->GetComponentsInChildren<tk::GamblingOnlineController>().front();

@@ -135,7 +135,7 @@ void ListFrames(benchmark::State& state, float step) {
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_RGBA32);
   SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
   {
-    platform::Renderer renderer(sdl);
+    platform::Renderer renderer(sdl, surface);
     auto* scroll = engine.FindByName("Games")->GetComponent<platform::ScrollView>();
     for (int i = 0; i < 30; ++i) backend.Frame(), renderer.Draw(engine, 720, 1280);
     float offset = 0;

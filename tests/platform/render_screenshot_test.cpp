@@ -69,12 +69,13 @@ TEST(Renderer, ScreenshotDrawsTheTreeWithOpacityAndText) {
 
 namespace {
 
-// A software renderer on its own surface of the design size.
+// A software renderer on its own surface of the design size; with `direct`, the renderer
+// writes opaque fills into the surface itself instead of through SDL.
 struct Canvas {
-  Canvas() {
+  explicit Canvas(bool direct) {
     surface = SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_RGBA32);
     sdl = SDL_CreateSoftwareRenderer(surface);
-    renderer = std::make_unique<Renderer>(sdl);
+    renderer = std::make_unique<Renderer>(sdl, direct ? surface : nullptr);
   }
   ~Canvas() {
     renderer.reset();
@@ -96,12 +97,14 @@ struct Canvas {
 
 }  // namespace
 
+// The frame kept and redrawn where it changed, with fills written directly, against each
+// frame drawn whole through SDL alone.
 TEST(Renderer, RedrawingOnlyWhatChangedGivesTheSamePixelsAsDrawingEverything) {
   test_support::TestApp app;
   app.Register("Sample", SampleScreen);
   app.engine().LoadScreenNow("Sample");
   app.backend.Frame();
-  Canvas kept;
+  Canvas kept(true);
   ASSERT_TRUE(kept.Draw(app.engine()));
   EXPECT_FALSE(kept.Draw(app.engine()));  // nothing changed: nothing drawn
   auto* text = app.engine().FindByName("Text");
@@ -118,7 +121,7 @@ TEST(Renderer, RedrawingOnlyWhatChangedGivesTheSamePixelsAsDrawingEverything) {
     changes[i]();
     app.backend.Frame();
     EXPECT_TRUE(kept.Draw(app.engine()));
-    Canvas fresh;
+    Canvas fresh(false);
     fresh.Draw(app.engine());
     EXPECT_TRUE(kept.SamePixels(fresh));
   }
@@ -141,7 +144,7 @@ TEST(Renderer, APictureWhosePixelsWentIsDecodedAgainForARendererThatLostItsTextu
   SDL_FreeSurface(png);
   auto fromBytes = Picture::FromBytes(bytes);
   ASSERT_NE(fromBytes, nullptr);
-  Canvas canvas;
+  Canvas canvas(true);
   for (auto* picture : {fromAsset.get(), fromBytes.get()}) {
     int w = picture->Width(), h = picture->Height();
     void* first = picture->TextureFor(canvas.sdl, 1);

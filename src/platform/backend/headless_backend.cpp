@@ -48,7 +48,7 @@ bool HeadlessBackend::DrawFrame() {
       Log::Error(std::string("Screenshot renderer unavailable: ") + SDL_GetError());
       return false;
     }
-    off->renderer = std::make_unique<Renderer>(off->sdl);
+    off->renderer = std::make_unique<Renderer>(off->sdl, off->surface);
     offscreen_ = std::move(off);
   }
   offscreen_->renderer->Draw(*engine_, offscreen_->surface->w, offscreen_->surface->h);

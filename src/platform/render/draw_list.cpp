@@ -96,8 +96,10 @@ void DrawList::AddImage(const Object& object, const Component& component, float 
   } else {
     item.radius = image.CornerRadius() * scale_;
     item.bounds = Grown(Outer(p), 1, 1).Intersect(clip);
-    // Inside its rounded corners, an opaque fill covers whatever was drawn before it.
-    if (color.a == 255) item.opaque = Inner(p, std::min({item.radius, p.w / 2, p.h / 2}) * 0.3f + 1).Intersect(clip);
+    // Inside its rounded corners, an opaque fill covers whatever was drawn before it; a square
+    // one (drawn whole pixels, rounded to the nearest) all of its inner pixels.
+    float inset = item.radius < 0.5f ? 0 : std::min({item.radius, p.w / 2, p.h / 2}) * 0.3f + 1;
+    if (color.a == 255) item.opaque = Inner(p, inset).Intersect(clip);
   }
   if (!item.bounds.Empty()) items_.push_back(item);
 }

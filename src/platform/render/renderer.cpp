@@ -35,7 +35,9 @@ class OpaqueFills {
 
 }  // namespace
 
-Renderer::Renderer(SDL_Renderer* sdl) : sdl_(sdl), glyphs_(sdl, fonts_) {
+Renderer::Renderer(SDL_Renderer* sdl, SDL_Surface* canvas)
+    : sdl_(sdl), canvas_(canvas && canvas->format->BytesPerPixel == 4 && !SDL_MUSTLOCK(canvas) ? canvas : nullptr),
+      glyphs_(sdl, fonts_) {
   // Pictures are drawn at many sizes: filter them smoothly.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   RegisterRenderer(sdl_);
@@ -78,7 +80,12 @@ bool Renderer::Draw(Engine& engine, int pixelWidth, int pixelHeight) {
   outputHeight_ = pixelHeight;
   if (useTarget_ && !target_) {
     target_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, pixelWidth, pixelHeight);
-    if (target_) SDL_SetTextureBlendMode(target_, SDL_BLENDMODE_NONE);
+    // Copied pixel for pixel to the output: no blending and no filtering (a software GL
+    // samples every pixel of it on each present).
+    if (target_) {
+      SDL_SetTextureBlendMode(target_, SDL_BLENDMODE_NONE);
+      SDL_SetTextureScaleMode(target_, SDL_ScaleModeNearest);
+    }
     full_ = true;
   }
   PixelRect output{0, 0, pixelWidth, pixelHeight};
@@ -111,6 +118,7 @@ void Renderer::DrawItemIn(const DrawItem& item, const PixelRect& region) {
   if (clip.Empty()) return;
   SDL_Rect r{clip.x0, clip.y0, clip.x1 - clip.x0, clip.y1 - clip.y0};
   SDL_RenderSetClipRect(sdl_, &r);
+  clip_ = clip;
   switch (item.kind) {
     case DrawItem::Fill: FillRounded(item.rect, item.radius, item.color); break;
     case DrawItem::Picture: DrawPicture(item); break;
@@ -155,6 +163,22 @@ void Renderer::ReleaseCorners() {
   corners_.clear();
 }
 
+void Renderer::FillRect(const SDL_Rect& rect, Color color) {
+  if (!canvas_ || color.a != 255) {
+    SDL_RenderFillRect(sdl_, &rect);
+    return;
+  }
+  PixelRect area = clip_.Intersect({rect.x, rect.y, rect.x + rect.w, rect.y + rect.h})
+                       .Intersect({0, 0, canvas_->w, canvas_->h});
+  if (area.Empty()) return;
+  SDL_RenderFlush(sdl_);  // what SDL queued comes first
+  const Uint32 pixel = SDL_MapRGBA(canvas_->format, color.r, color.g, color.b, 255);
+  for (int y = area.y0; y < area.y1; ++y) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(canvas_->pixels) + y * canvas_->pitch);
+    std::fill(row + area.x0, row + area.x1, pixel);
+  }
+}
+
 void Renderer::FillRounded(const Rect& p, float radius, Color color) {
   int x0 = int(std::lround(p.x)), y0 = int(std::lround(p.y));
   int x1 = int(std::lround(p.x + p.w)), y1 = int(std::lround(p.y + p.h));
@@ -166,8 +190,7 @@ void Renderer::FillRounded(const Rect& p, float radius, Color color) {
   // rows at memory speed instead of blending every pixel.
   OpaqueFills opaque(sdl_, color.a == 255);
   if (r < 1) {
-    SDL_Rect rect{x0, y0, w, h};
-    SDL_RenderFillRect(sdl_, &rect);
+    FillRect({x0, y0, w, h}, color);
     return;
   }
   // Four corners and three bands: a handful of copies whatever the size.
@@ -193,13 +216,13 @@ void Renderer::FillRounded(const Rect& p, float radius, Color color) {
       return SDL_Rect{corners[quadrant].x + part.x, corners[quadrant].y + part.y, part.w, part.h};
     };
     SDL_Rect fill = at(square), top = at(rows), side = at(columns);
-    SDL_RenderFillRect(sdl_, &fill);
+    FillRect(fill, color);
     SDL_RenderCopy(sdl_, corner, &rows, &top);
     SDL_RenderCopy(sdl_, corner, &columns, &side);
   }
   const SDL_Rect bands[3] = {{x0 + r, y0, w - 2 * r, h}, {x0, y0 + r, r, h - 2 * r}, {x1 - r, y0 + r, r, h - 2 * r}};
   for (const auto& band : bands)
-    if (band.w > 0 && band.h > 0) SDL_RenderFillRect(sdl_, &band);
+    if (band.w > 0 && band.h > 0) FillRect(band, color);
 }
 
 void Renderer::DrawPicture(const DrawItem& item) {

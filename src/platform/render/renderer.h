@@ -27,7 +27,9 @@
 #include "platform/render/glyph_atlas.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
+struct SDL_Rect;
 
 namespace platform {
 
@@ -39,7 +41,10 @@ class TextField;
 
 class Renderer {
  public:
-  explicit Renderer(SDL_Renderer* sdl);
+  // `canvas`: the surface a software renderer draws into, if known; opaque fills are then
+  // written into it directly (SDL's own fill uses non-temporal stores, which evict the lines
+  // the blended edges and glyphs drawn next read back: three times slower in a whole frame).
+  explicit Renderer(SDL_Renderer* sdl, SDL_Surface* canvas = nullptr);
   ~Renderer();
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
@@ -72,11 +77,15 @@ class Renderer {
   void DrawText(const DrawItem& item);
   void DrawCaret(const DrawItem& item);
   void FillRounded(const Rect& pixels, float radius, Color color);
+  // Within the clip, in the colour set by SDL_SetRenderDrawColor.
+  void FillRect(const SDL_Rect& rect, Color color);
   // quadrant: bit 0 right, bit 1 bottom. In `color`, without its alpha.
   SDL_Texture* Corner(int radius, int quadrant, Color color);
   void ReleaseCorners();
 
   SDL_Renderer* sdl_;
+  SDL_Surface* canvas_;
+  PixelRect clip_{};
   float scale_ = 0;
   Vec2 offset_{};
   int outputWidth_ = 0, outputHeight_ = 0;
