@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <sstream>
 
 #include "platform/automation/layout_check.h"
@@ -146,24 +147,29 @@ int Driver::FramesFor(double seconds) const {
 }
 
 DriverResult Driver::Wait(double seconds) {
-  int frames = FramesFor(seconds);
-  for (int i = 0; i < frames && host_.Running(); ++i) FrameWithNetwork();
+  RunFramesFor(seconds, [] { return false; });
   return {};
 }
 
-void Driver::FrameWithNetwork() {
-  // Lets real time pass for replies in flight, without slowing frames when nothing is.
-  if (HttpClient::Shared().Busy()) HttpClient::Shared().Poll(5);
-  host_.Frame();
+bool Driver::RunFramesFor(double seconds, const std::function<bool()>& done) {
+  // Frames until their frame times cover the wait (a window's are as long as real time
+  // took), the frame that would overshoot by more than half its time left out.
+  for (double elapsed = 0; host_.Running() && elapsed + host_.FrameTime() / 2 < seconds;) {
+    if (elapsed > 0) host_.WaitForNextFrame();
+    // Lets real time pass for replies in flight, without slowing frames when nothing is.
+    if (HttpClient::Shared().Busy()) HttpClient::Shared().Poll(5);
+    host_.Frame();
+    if (done()) return true;
+    elapsed += host_.FrameTime();
+  }
+  return false;
 }
 
 DriverResult Driver::WaitFor(const std::string& text, double seconds) {
-  int frames = FramesFor(seconds);
-  // One more frame once the text shows, so that a screen just built has started.
-  for (int i = 0; i <= frames && host_.Running(); ++i) {
-    FrameWithNetwork();
-    if (LabelShows(text)) return {};
-  }
+  // One more frame once the time is over, so that a screen just built has started.
+  if (RunFramesFor(seconds, [&] { return LabelShows(text); })) return {};
+  host_.Frame();
+  if (LabelShows(text)) return {};
   return DriverResult::Fail("no visible label showed \"" + text + "\" within " + Format(float(seconds)) + " s");
 }
 

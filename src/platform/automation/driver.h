@@ -11,6 +11,7 @@
 // is TEXT or a label inside it shows TEXT. The topmost visible match is pressed at its
 // centre (scrolled into view first when it sits in a scroll view). A tap that a dialog or a
 // fading panel swallows is not a failure: that is what a user's tap would do.
+#include <functional>
 #include <string>
 
 #include "platform/core/geometry.h"
@@ -37,7 +38,8 @@ class Driver {
   DriverResult Type(const std::string& name, const std::string& text);
   // A key of the keyboard (or the phone's back key, Escape), then a frame.
   DriverResult PressKey(KeyboardHandler::Key key);
-  // Runs frames; replies in flight get real time to arrive meanwhile.
+  // Runs frames for `seconds` of frame time (in a window, real time at its pace); replies in
+  // flight get real time to arrive meanwhile.
   DriverResult Wait(double seconds);
   // Runs frames until a visible label shows `text`, giving network replies real time.
   DriverResult WaitFor(const std::string& text, double seconds);
@@ -58,7 +60,8 @@ class Driver {
   void PressAt(Vec2 point, int frames);
 
  private:
-  void FrameWithNetwork();
+  // Runs frames for `seconds` of frame time, or until `done` holds after one (then true).
+  bool RunFramesFor(double seconds, const std::function<bool()>& done);
   int FramesFor(double seconds) const;
   Host& host_;
 };

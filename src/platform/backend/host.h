@@ -15,6 +15,8 @@ class Host {
   virtual void Frame() = 0;
   // The frame time the host steps by, in seconds.
   virtual float FrameTime() const = 0;
+  // Lets real time pass until the next frame is due (a window's pace); fixed steps need none.
+  virtual void WaitForNextFrame() {}
   virtual bool Screenshot(const std::string& path) = 0;
   // Rasterises the current frame without saving it; a window already does in Frame().
   virtual bool DrawFrame() { return true; }

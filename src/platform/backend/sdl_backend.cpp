@@ -125,7 +125,16 @@ bool SdlBackend::Open(const std::string& title, int width, int height) {
     Log::Error(std::string("Couldn't open a window: ") + SDL_GetError());
     return false;
   }
-  sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+#ifndef __EMSCRIPTEN__
+  // SDL's software renderer by default (SDL_RENDER_DRIVER chooses another): it keeps the
+  // frame in the window's own memory, so a clock tick draws and sends only what changed, with
+  // no GL driver loaded (on a machine without a GPU, GL is itself emulated in software).
+  // The window's memory is then the display's own (shared with X), not a GL texture.
+  SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+#endif
+  sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
+  if (!sdl_) sdl_ = SDL_CreateRenderer(window_, -1, 0);
   if (!sdl_) sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (!sdl_) {
     Log::Error(std::string("Couldn't create a renderer: ") + SDL_GetError());
@@ -262,14 +271,18 @@ bool SdlBackend::Moving() const { return drew_ || engine_->Tweens().Busy() || en
 void SdlBackend::Run() {
   while (running_) {
     Frame();
-    uint64_t elapsedMs = (SDL_GetPerformanceCounter() - lastCounter_) * 1000 / SDL_GetPerformanceFrequency();
-    int wait = std::max(1, (Lively() ? kLivelyFrameMs : QuietWaitMs()) - int(elapsedMs));
-    // Sleep until the next frame is due, or an event or reply arrives sooner.
-    if (HttpClient::Shared().Busy()) HttpClient::Shared().Poll(wait);
-    else SDL_WaitEventTimeout(nullptr, wait);
+    WaitForNextFrame();
   }
 }
 #endif
+
+void SdlBackend::WaitForNextFrame() {
+  uint64_t elapsedMs = (SDL_GetPerformanceCounter() - lastCounter_) * 1000 / SDL_GetPerformanceFrequency();
+  int wait = std::max(1, (Lively() ? kLivelyFrameMs : QuietWaitMs()) - int(elapsedMs));
+  // Sleep until the next frame is due, or an event or reply arrives sooner.
+  if (HttpClient::Shared().Busy()) HttpClient::Shared().Poll(wait);
+  else SDL_WaitEventTimeout(nullptr, wait);
+}
 
 int SdlBackend::QuietWaitMs() const {
   // Until the next thing due (the clock's next second, a timed wait, the audio's close); a

@@ -64,6 +64,7 @@ class SdlBackend : public Host {
   float FrameTime() const override { return lastFrameTime_; }
   bool Screenshot(const std::string& path) override;
   bool Running() const override { return running_; }
+  void WaitForNextFrame() override;
 
   // Frames until the window closes.
   void Run();

@@ -35,9 +35,15 @@ class OpaqueFills {
 
 }  // namespace
 
-Renderer::Renderer(SDL_Renderer* sdl, SDL_Surface* canvas)
-    : sdl_(sdl), canvas_(canvas && canvas->format->BytesPerPixel == 4 && !SDL_MUSTLOCK(canvas) ? canvas : nullptr),
-      glyphs_(sdl, fonts_) {
+namespace {
+
+SDL_Surface* Writable(SDL_Surface* canvas) {
+  return canvas && canvas->format->BytesPerPixel == 4 && !SDL_MUSTLOCK(canvas) ? canvas : nullptr;
+}
+
+}  // namespace
+
+Renderer::Renderer(SDL_Renderer* sdl, SDL_Surface* canvas) : sdl_(sdl), canvas_(Writable(canvas)), glyphs_(sdl, fonts_) {
   // Pictures are drawn at many sizes: filter them smoothly.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   RegisterRenderer(sdl_);
@@ -45,8 +51,10 @@ Renderer::Renderer(SDL_Renderer* sdl, SDL_Surface* canvas)
   // A software renderer draws into memory that stays between frames; a GPU's back buffer does
   // not, so the frame is kept in a texture of its own there.
   SDL_RendererInfo info{};
-  useTarget_ = SDL_GetRendererInfo(sdl_, &info) == 0 && !(info.flags & SDL_RENDERER_SOFTWARE) &&
-               (info.flags & SDL_RENDERER_TARGETTEXTURE);
+  bool known = SDL_GetRendererInfo(sdl_, &info) == 0;
+  useTarget_ = known && !(info.flags & SDL_RENDERER_SOFTWARE) && (info.flags & SDL_RENDERER_TARGETTEXTURE);
+  // A software renderer of a window draws into the window's surface, made again on a resize.
+  if (known && (info.flags & SDL_RENDERER_SOFTWARE) && !canvas) window_ = SDL_RenderGetWindow(sdl_);
 }
 
 Renderer::~Renderer() {
@@ -88,6 +96,7 @@ bool Renderer::Draw(Engine& engine, int pixelWidth, int pixelHeight) {
     }
     full_ = true;
   }
+  if (window_) canvas_ = Writable(SDL_GetWindowSurface(window_));
   PixelRect output{0, 0, pixelWidth, pixelHeight};
   current_.Collect(engine, scale_, offset_, kBackdrop, output);
   if (full_) regions_.assign(1, output);

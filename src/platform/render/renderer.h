@@ -28,6 +28,7 @@
 
 struct SDL_Renderer;
 struct SDL_Surface;
+struct SDL_Window;
 struct SDL_Texture;
 struct SDL_Rect;
 
@@ -85,6 +86,7 @@ class Renderer {
 
   SDL_Renderer* sdl_;
   SDL_Surface* canvas_;
+  SDL_Window* window_ = nullptr;
   PixelRect clip_{};
   float scale_ = 0;
   Vec2 offset_{};
