@@ -1,6 +1,9 @@
 /* The reference for cold start, memory and idle CPU: open a window, present one frame, quit.
  * With "idle SECONDS" it then runs the loop an idle screen needs (woken every 16 ms, one
- * present a second for a clock) and prints the CPU it took as a share of one core. */
+ * present a second for a clock) and prints the CPU it took as a share of one core. With
+ * "software" first, it draws with SDL's software renderer into the display's memory, as
+ * tallykeep's window does, instead of SDL's default (GL).
+ *   bare_sdl [software] [idle SECONDS] */
 #include <SDL.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -20,6 +23,12 @@ static void Present(SDL_Renderer* renderer) {
 }
 
 int main(int argc, char** argv) {
+  if (argc >= 2 && strcmp(argv[1], "software") == 0) {
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    --argc;
+    ++argv;
+  }
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
   SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 960, 0);
   SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);

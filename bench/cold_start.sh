@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Cold start of tallykeep to its first drawn frame, headless and in an X window, beside a
-# bare SDL2 program that opens a window and presents one frame. Needs hyperfine and a display
+# bare SDL2 program that opens a window and presents one frame (with SDL's default renderer,
+# and with its software renderer as tallykeep's window uses). Needs hyperfine and a display
 # (DISPLAY, as run_all.sh sets it; otherwise an Xvfb of its own).
 #   bench/cold_start.sh [build-dir] [json-out]
 set -euo pipefail
@@ -25,6 +26,7 @@ offline="--set BannerFeedUrl=http://127.0.0.1:9/banners.xml"
 
 hyperfine -N --warmup 3 --runs 30 --export-markdown "$data/cold.md" --export-json "${2:-$data/cold.json}" \
   -n "bare SDL2 window (x11)" "$data/bare_sdl" \
+  -n "bare SDL2 software window (x11)" "$data/bare_sdl software" \
   -n "tallykeep window (x11)" "$build/tallykeep --data-dir $data/app $offline --script $data/quit.txt" \
   -n "bare SDL2 offscreen" "env SDL_VIDEODRIVER=offscreen $data/bare_sdl" \
   -n "tallykeep headless" "env SDL_VIDEODRIVER=offscreen $build/tallykeep --headless --data-dir $data/app $offline --script $data/quit.txt"

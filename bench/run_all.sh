@@ -31,15 +31,18 @@ cold_range() { jq -r --arg n "$1" '.results[] | select(.command == $n) | "\(.min
 echo "memory..." >&2
 peak_kb() { /usr/bin/time -f %M -o "$work/rss" "$@" >/dev/null 2>&1 || true; cat "$work/rss"; }
 rss_bare=$(peak_kb "$work/bare_sdl")
+rss_bare_sw=$(peak_kb "$work/bare_sdl" software)
 rss_bare_off=$(SDL_VIDEODRIVER=offscreen peak_kb "$work/bare_sdl")
 rss_headless=$(SDL_VIDEODRIVER=offscreen peak_kb "$build/tallykeep" --headless --data-dir "$work/app2" "${offline[@]}" --script "$here/open_play_screen.txt")
+# The whole app in a window, from its start through the loading screen to the play screen.
+rss_window_app=$(peak_kb "$build/tallykeep" --data-dir "$work/app3" "${offline[@]}" --script "$here/open_play_screen.txt")
 
 echo "idle CPU (2 x 2 x 30 s, app and bare loop in turn)..." >&2
 idle() { "$build/bench/idle_bench" --benchmark_format=json 2>/dev/null >"$work/idle.json"; jq '.benchmarks[0].cpu_pct_of_one_core' "$work/idle.json"; }
-bare() { "$work/bare_sdl" idle 30 | awk '{ print $5 }'; }
-idle_cpu=$(idle); bare_idle=$(bare); idle_cpu2=$(idle); bare_idle2=$(bare)
-# The window's memory with the play screen open, from the idle run: a script in a window
-# cannot get past the loading screen in its waits (see the notes below).
+bare() { "$work/bare_sdl" "$@" idle 30 | awk '{ print $5 }'; }
+idle_cpu=$(idle); bare_idle=$(bare); bare_idle_sw=$(bare software)
+idle_cpu2=$(idle); bare_idle2=$(bare); bare_idle_sw2=$(bare software)
+# The window's memory with the play screen opened directly (no start screens, no request).
 rss_window=$(jq '.benchmarks[0].peak_rss_mb * 1024 | floor' "$work/idle.json")
 
 echo "frames, allocations, record..." >&2
@@ -73,9 +76,11 @@ cat <<EOF
 |---|---|---|---|---|
 | Cold start to first drawn frame, X window (Xvfb), median (range of 30) | <= 60 ms, <= 3x bare | $(f1 "$(cold "tallykeep window (x11)")") ms ($(cold_range "tallykeep window (x11)")) | bare SDL2 window $(f1 "$(cold "bare SDL2 window (x11)")") ms ($(cold_range "bare SDL2 window (x11)")) | $(ratio "$(cold "tallykeep window (x11)")" "$(cold "bare SDL2 window (x11)")")x |
 | Cold start to first drawn frame, headless, median (range of 30) | <= 60 ms | $(f1 "$(cold "tallykeep headless")") ms ($(cold_range "tallykeep headless")) | bare SDL2 offscreen $(f1 "$(cold "bare SDL2 offscreen")") ms ($(cold_range "bare SDL2 offscreen")) | $(ratio "$(cold "tallykeep headless")" "$(cold "bare SDL2 offscreen")")x |
-| Peak RSS, 4-column play screen, X window | <= bare SDL2 window + 25 MB | $(mb "$rss_window") MB | bare SDL2 window $(mb "$rss_bare") MB | +$(mb "$((rss_window - rss_bare))") MB |
+| Cold start, X window, beside a bare window drawing as tallykeep's does (SDL's software renderer) | — | $(f1 "$(cold "tallykeep window (x11)")") ms | bare SDL2 software window $(f1 "$(cold "bare SDL2 software window (x11)")") ms ($(cold_range "bare SDL2 software window (x11)")) | $(ratio "$(cold "tallykeep window (x11)")" "$(cold "bare SDL2 software window (x11)")")x |
+| Peak RSS, X window, start to the 4-column play screen (bench/open_play_screen.txt) | <= bare SDL2 window + 25 MB | $(mb "$rss_window_app") MB | bare SDL2 window $(mb "$rss_bare") MB; with its software renderer $(mb "$rss_bare_sw") MB | $(awk -v a="$rss_window_app" -v b="$rss_bare" 'BEGIN { printf "%+.1f", (a - b) / 1024 }') MB; $(awk -v a="$rss_window_app" -v b="$rss_bare_sw" 'BEGIN { printf "%+.1f", (a - b) / 1024 }') MB |
+| Peak RSS, X window, 4-column play screen opened directly (idle_bench) | <= bare SDL2 window + 25 MB | $(mb "$rss_window") MB | bare SDL2 window $(mb "$rss_bare") MB; with its software renderer $(mb "$rss_bare_sw") MB | $(awk -v a="$rss_window" -v b="$rss_bare" 'BEGIN { printf "%+.1f", (a - b) / 1024 }') MB; $(awk -v a="$rss_window" -v b="$rss_bare_sw" 'BEGIN { printf "%+.1f", (a - b) / 1024 }') MB |
 | Peak RSS, 4-column play screen, headless | <= 40 MB | $(mb "$rss_headless") MB | bare SDL2 offscreen $(mb "$rss_bare_off") MB | $(ratio "$rss_headless" "$rss_bare_off")x |
-| CPU, play screen open 30 s, clock running (two runs) | <= 1 % of a core and <= bare | $(f2 "$idle_cpu") % / $(f2 "$idle_cpu2") % | bare SDL2 idle loop $(f2 "$bare_idle") % / $(f2 "$bare_idle2") % | $(ratio "$idle_cpu" "$bare_idle")x |
+| CPU, play screen open 30 s, clock running (two runs) | <= 1 % of a core and <= bare | $(f2 "$idle_cpu") % / $(f2 "$idle_cpu2") % | bare SDL2 idle loop $(f2 "$bare_idle") % / $(f2 "$bare_idle2") %; with its software renderer $(f2 "$bare_idle_sw") % / $(f2 "$bare_idle_sw2") % | $(ratio "$idle_cpu" "$bare_idle")x; $(ratio "$idle_cpu" "$bare_idle_sw")x |
 | Heap allocations in the clock-tick frame (the most in one frame), 4 / 12 groups | <= 10 | $(play "BM_PlayScreenSteadyFrameAllocations/4/iterations:1" most_allocs_in_a_frame) / $(play "BM_PlayScreenSteadyFrameAllocations/12/iterations:1" most_allocs_in_a_frame) (none on $(awk -v p="$(play "BM_PlayScreenSteadyFrameAllocations/12/iterations:1" frames_with_allocs_pct)" 'BEGIN { printf "%.1f", 100 - p }') % of frames) | — | — |
 | Whole frame of the 12-group play screen, software renderer: median / p99 | median <= 2 ms | $(f2 "$(play BM_PlayScreen12GroupsFrameAndDraw p50_ms)") / $(f2 "$(play BM_PlayScreen12GroupsFrameAndDraw p99_ms)") ms | one opaque fill of the canvas $(f2 "$(play BM_ReferenceOneOpaqueCanvasFill p50_ms)") / $(f2 "$(play BM_ReferenceOneOpaqueCanvasFill p99_ms)") ms | $(ratio "$(play BM_PlayScreen12GroupsFrameAndDraw p50_ms)" "$(play BM_ReferenceOneOpaqueCanvasFill p50_ms)")x |
 | Frames of the 12-group play screen as drawn, clock running (only what changed): median / p99 | — | $(f2 "$(play BM_PlayScreen12GroupsFrameAndChangedDraw p50_ms)") / $(f2 "$(play BM_PlayScreen12GroupsFrameAndChangedDraw p99_ms)") ms | one opaque fill of the canvas $(f2 "$(play BM_ReferenceOneOpaqueCanvasFill p50_ms)") ms | $(ratio "$(play BM_PlayScreen12GroupsFrameAndChangedDraw p50_ms)" "$(play BM_ReferenceOneOpaqueCanvasFill p50_ms)")x |

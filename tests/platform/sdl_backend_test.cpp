@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <SDL_mixer.h>
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -9,6 +10,7 @@
 #include <cstdlib>
 
 #include "platform/backend/sdl_backend.h"
+#include "platform/time/clock.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
@@ -103,4 +105,34 @@ TEST(SdlBackend, TheWindowShowsTheAppsIcon) {
   }
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
+}
+
+namespace {
+
+bool AudioDeviceOpen() { return Mix_QuerySpec(nullptr, nullptr, nullptr) != 0; }
+
+}  // namespace
+
+// SDL's audio thread mixes silence for as long as the device is open: it closes after two
+// seconds of the (fake) clock without a sound, and the next sound opens it again.
+TEST(SdlDevice, TheAudioDeviceClosesAfterTwoSecondsOfSilenceAndOpensForTheNextSound) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  test_support::TestApp settings;  // assets and the fake clock
+  SdlDevice device;
+  device.CloseAudioWhenSilent();
+  EXPECT_FALSE(AudioDeviceOpen());  // nothing played yet: never opened
+  device.PlaySound("sounds/click.wav");
+  ASSERT_TRUE(AudioDeviceOpen());
+  Mix_HaltChannel(-1);  // the clip over (the dummy driver plays it in real time)
+  Clock::Advance(1.9);
+  device.CloseAudioWhenSilent();
+  EXPECT_TRUE(AudioDeviceOpen());
+  EXPECT_NEAR(device.SecondsUntilAudioCloses(), 0.1, 1e-6);
+  Clock::Advance(0.2);
+  device.CloseAudioWhenSilent();
+  EXPECT_FALSE(AudioDeviceOpen());
+  EXPECT_FALSE(SDL_WasInit(SDL_INIT_AUDIO));
+  EXPECT_GT(device.SecondsUntilAudioCloses(), 1e9);  // nothing to wake for
+  device.PlaySound("sounds/click.wav");
+  EXPECT_TRUE(AudioDeviceOpen());
 }

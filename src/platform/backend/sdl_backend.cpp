@@ -29,10 +29,10 @@ SdlDevice::~SdlDevice() {
 
 void SdlDevice::CloseAudioWhenSilent() {
   if (!audioOpen_ || Mix_Playing(-1) > 0) {
-    lastSound_ = SDL_GetTicks64();
+    lastSound_ = Clock::MonotonicSeconds();
     return;
   }
-  if (SDL_GetTicks64() - lastSound_ < kSilenceBeforeCloseMs) return;
+  if (Clock::MonotonicSeconds() - lastSound_ < kSilenceBeforeClose) return;
   // SDL's audio thread mixes silence for as long as the device is open.
   for (auto& [name, chunk] : sounds_)
     if (chunk) Mix_FreeChunk(chunk);
@@ -48,12 +48,11 @@ void SdlDevice::CloseAudioWhenSilent() {
 
 double SdlDevice::SecondsUntilAudioCloses() const {
   if (!audioOpen_) return 1e300;
-  uint64_t since = SDL_GetTicks64() - lastSound_;
-  return since >= kSilenceBeforeCloseMs ? 0.001 : (kSilenceBeforeCloseMs - since) / 1000.0;
+  return std::max(0.001, kSilenceBeforeClose - (Clock::MonotonicSeconds() - lastSound_));
 }
 
 bool SdlDevice::OpenAudio() {
-  lastSound_ = SDL_GetTicks64();
+  lastSound_ = Clock::MonotonicSeconds();
   if (!audioTried_) {
     audioTried_ = true;
     audioOpen_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0;

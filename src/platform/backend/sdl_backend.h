@@ -34,13 +34,14 @@ class SdlDevice : public Device {
   void SetScreenMaySleep(bool maySleep) override;
   void Speak(const std::string& text) override;
   bool IsSpeaking() const override;
-  // Closes the audio device once nothing has played for a while; opened again on the next sound.
+  // Closes the audio device once nothing has played for a while (by platform::Clock's
+  // monotonic time, which a fake clock moves); opened again on the next sound.
   void CloseAudioWhenSilent();
   double SecondsUntilAudioCloses() const;
 
  private:
-  static constexpr uint64_t kSilenceBeforeCloseMs = 2000;
-  uint64_t lastSound_ = 0;
+  static constexpr double kSilenceBeforeClose = 2.0;
+  double lastSound_ = 0;
   std::map<std::string, Mix_Chunk*> sounds_;
   SDL_Haptic* haptic_ = nullptr;
   bool audioOpen_ = false;
