@@ -61,6 +61,18 @@ TEST(SdlBackend, DrawsTheScreenInARealWindowAndTakesClicks) {
     ASSERT_NE(shot, nullptr);
     EXPECT_EQ(shot->w, 360);
     SDL_FreeSurface(shot);
+    // A resized window gets a new surface to draw into: the whole frame is drawn there.
+    SDL_SetWindowSize(SDL_GetWindowFromID(1), 450, 800);
+    for (int i = 0; i < 3; ++i) window.Frame();
+    ASSERT_TRUE(window.Screenshot(path));
+    shot = IMG_Load(path.c_str());
+    ASSERT_NE(shot, nullptr);
+    ASSERT_EQ(shot->w, 450);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(shot, SDL_PIXELFORMAT_RGBA32, 0);
+    auto* centre = static_cast<Uint8*>(rgba->pixels) + 350 * rgba->pitch + 225 * 4;  // above the caption
+    EXPECT_EQ(centre[0], 0xE8);  // the button's red, drawn after the resize
+    SDL_FreeSurface(rgba);
+    SDL_FreeSurface(shot);
   }
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
