@@ -130,8 +130,8 @@ bool GameManager::SaveState() {
   return !_currentGambling || SaveGameState(StatePath(), *_currentGambling, _initialValue);
 }
 
-void GameManager::SaveConfirmedState(std::size_t confirmedMatches) {
-  if (_currentGambling) SaveGameState(StatePath(), ConfirmedPart(*_currentGambling, confirmedMatches), _initialValue);
+bool GameManager::SaveConfirmedState(std::size_t confirmedMatches) {
+  return !_currentGambling || SaveGameState(StatePath(), ConfirmedPart(*_currentGambling, confirmedMatches), _initialValue);
 }
 
 void GameManager::LoadState() {
@@ -139,6 +139,7 @@ void GameManager::LoadState() {
   if (!state) return;
   _currentGambling = std::make_shared<Gambling>(std::move(state->CurrentGambling()));
   _initialValue = state->InitialValue();
+  _continued = true;
 }
 
 void GameManager::DeleteState() { DeleteGameState(StatePath()); }

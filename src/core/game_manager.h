@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "core/task_bar.h"
 #include "model/gambling.h"
@@ -41,7 +42,10 @@ class GameManager : public platform::Component {
 
   const std::string& VessoraRequestUrl() const { return _vessoraRequestUrl; }
   const std::shared_ptr<Gambling>& CurrentGambling() const { return _currentGambling; }
-  void SetCurrentGambling(std::shared_ptr<Gambling> gambling) { _currentGambling = std::move(gambling); }
+  void SetCurrentGambling(std::shared_ptr<Gambling> gambling) {
+    if (gambling != _currentGambling) _continued = false;
+    _currentGambling = std::move(gambling);
+  }
   int InitialValue() const { return _initialValue; }
   void SetInitialValue(int value) { _initialValue = value; }
 
@@ -56,10 +60,14 @@ class GameManager : public platform::Component {
 
   // False when the file could not be written; the earlier save is then still on disk.
   bool SaveState();
-  // Saves the record with its first `confirmedMatches` matches, leaving out the open one.
-  void SaveConfirmedState(std::size_t confirmedMatches);
+  // Saves the record with its first `confirmedMatches` matches, leaving out the open one;
+  // false as SaveState.
+  bool SaveConfirmedState(std::size_t confirmedMatches);
   void LoadState();
   void DeleteState();
+  // Whether the current record is the saved game, loaded and not yet opened by a play screen
+  // (the one that asks is that screen); false once another record is set.
+  bool TakeContinued() { return std::exchange(_continued, false); }
 
   platform::SocialClient& Social();
 
@@ -79,6 +87,7 @@ class GameManager : public platform::Component {
   std::weak_ptr<platform::Component> _GAv4;
   std::shared_ptr<Gambling> _currentGambling;
   int _initialValue = 0;
+  bool _continued = false;
   bool _isInstance = false;
   std::unique_ptr<platform::SocialClient> _social;
 };

@@ -11,6 +11,7 @@
 #include "platform/scene/object.h"
 #include "scoring/names_text.h"
 #include "scoring/points_text.h"
+#include "scoring/save_failed_notice.h"
 #include "shell/play_screen_name.h"
 
 namespace Vessora::Tallykeep::V2 {
@@ -59,8 +60,8 @@ void EndGame::OnMatchCorrected(const MatchCorrection& outcome, BasicModal& notic
                     outcome.isOver);
   if (!outcome.isOver) {
     const Gambling& gambling = *core.CurrentGambling();
-    core.SaveState();
-    GetEngine().LoadScreen(PlayScreenName(gambling.NumberOfPlayers(), gambling.TypePlayers()));
+    const std::string playScreen = PlayScreenName(gambling.NumberOfPlayers(), gambling.TypePlayers());
+    SaveStateOrTell(GetObject(), true, [this, playScreen] { GetEngine().LoadScreen(playScreen); });
     return;
   }
   Announce();

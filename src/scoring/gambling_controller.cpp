@@ -47,14 +47,11 @@ void GamblingController::Start() {
   GameManager& core = GameManager::Instance();
   _gameData = core.GetCurrentGameData().value();
   _gambling = core.CurrentGambling();
-  const bool resumed = !_gambling->Matches().empty();
-  if (!resumed) {
-    core.LogEventGA(kAnalyticsCategory, "Iniciou", DisplayName());
-  } else {
-    // A resumed game's file was deleted when it was continued; the confirmed matches go back
-    // on disk before the new match begins, so a kill from here on loses none of them.
-    SaveStateOrTell(GetObject(), false, nullptr);
-  }
+  const bool resumed = core.TakeContinued() || !_gambling->Matches().empty();
+  if (!resumed) core.LogEventGA(kAnalyticsCategory, "Iniciou", DisplayName());
+  // The game is on disk before its match begins, a new game's too: from here on a kill loses
+  // no confirmed match, and the journal keeps the open one's points.
+  SaveStateOrTell(GetObject(), false, nullptr);
   InitMatchController(*_gameData, *_gambling);
   // A confirmed match ends its journal, so only a match cut off by a kill finds one.
   if (_journal) _journal->Begin(*_gambling, core.InitialValue(), *_matchController, resumed);
@@ -146,14 +143,14 @@ void GamblingController::Undo() {
 void GamblingController::ReopenLastMatch() {
   if (Confirmed() == 0) return;
   _gambling->Matches().pop_back();
-  GameManager::Instance().SaveConfirmedState(Confirmed());
+  const bool saved = GameManager::Instance().SaveConfirmedState(Confirmed());
   UpdateVictoryController(*_gameData, ConfirmedPart(*_gambling, Confirmed()));
   SetTitle(*_gambling, DisplayName());
   const auto& match = _gambling->Matches().back();
   _matchController->RestoreMatch(match, NumberOfGroups(_gambling->NumberOfPlayers(), _gambling->TypePlayers()),
                                  ParseMatchTime(match->Time()));
   if (_journal) _journal->Restart(*_gambling, GameManager::Instance().InitialValue());
-  ShowModal();
+  TellIfNotSaved(GetObject(), saved, true, [this] { ShowModal(); });
 }
 
 void GamblingController::OnMatchCorrected(const MatchCorrection& outcome) {

@@ -21,8 +21,11 @@ platform::Object& ScreenRoot(platform::Object& object) {
 }  // namespace
 
 void SaveStateOrTell(platform::Object& anyObject, bool confirmsAMatch, Action then) {
-  const bool saved = GameManager::Instance().SaveState();
-  if (saved || (gToldUnsaved && !confirmsAMatch)) {
+  TellIfNotSaved(anyObject, GameManager::Instance().SaveState(), confirmsAMatch, std::move(then));
+}
+
+void TellIfNotSaved(platform::Object& anyObject, bool saved, bool changesTheGame, Action then) {
+  if (saved || (gToldUnsaved && !changesTheGame)) {
     gToldUnsaved = gToldUnsaved && !saved;
     if (then) then();
     return;

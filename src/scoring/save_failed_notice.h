@@ -17,4 +17,8 @@ inline constexpr const char* kNotSavedDescription =
 // already knows that the game is not on disk.
 void SaveStateOrTell(platform::Object& anyObject, bool confirmsAMatch, Action then);
 
+// The same for a save already made (the score sheet's corrections, a reopened match): runs
+// `then` at once when `saved`, otherwise after the user has confirmed the notice.
+void TellIfNotSaved(platform::Object& anyObject, bool saved, bool changesTheGame, Action then);
+
 }  // namespace Vessora::Tallykeep::V2

@@ -2,6 +2,7 @@
 
 #include "core/game_manager.h"
 #include "platform/scene/object.h"
+#include "scoring/save_failed_notice.h"
 
 namespace Vessora::Tallykeep::V2 {
 
@@ -30,9 +31,15 @@ void ScoreSheetController::Correct(std::size_t match, std::vector<int> points) {
   const bool byLowest = core.GetCurrentGameData().value().VictoryByLowest();
   const std::size_t confirmed = Confirmed();
   const MatchCorrection outcome = CorrectMatch(*core.CurrentGambling(), match, points, byLowest, confirmed);
-  if (lastMatchOpen_) core.SaveConfirmedState(confirmed);
   sheet_->Refresh();
-  if (onCorrected_) onCorrected_(outcome);
+  auto corrected = [this, outcome] {
+    if (onCorrected_) onCorrected_(outcome);
+  };
+  if (lastMatchOpen_) {
+    TellIfNotSaved(GetObject(), core.SaveConfirmedState(confirmed), true, corrected);
+  } else {
+    corrected();
+  }
 }
 
 ScoreSheetController& AddScoreSheet(platform::Object& root, platform::Object& owner, int groups, bool lastMatchOpen) {

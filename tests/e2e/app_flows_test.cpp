@@ -98,17 +98,24 @@ TEST(EndToEnd, ABestOfGameDecidedByATie) {
   EXPECT_EQ(run.status, 0) << run.err;
 }
 
+// Killed in the first match, right after it began, and again after a confirmed match: each run
+// continues with the match it was in and its points.
 TEST(EndToEnd, AKilledAppOffersItsSavedGameAndGoesOnFromTheRightMatch) {
   Fixture f;
-  auto saved = f.appData.Path() / "GameState.dat";
+  TempDir markers;
+  const std::string typed = (markers.Path() / "typed.png").string(), confirmed = (markers.Path() / "confirmed.png").string();
+  const std::string toContinue =
+      std::string(kToChooser).substr(0, std::string(kToChooser).find("waitfor Escolha")) + "waitfor Buraco 5\nwait 0.3\ntap Confirm\n";
   auto killed = f.Run(std::string(kCloseBannersThenChoose) + kToChooser + SetUpPairs("Buraco", "Pontos corridos", 2) +
-                          PlayMatch(700, 100, "CONFIRMAR PARTIDA") + "wait 600\n",
-                      saved);
+                          "type Points0 700\ntype Points1 100\nwait 1.5\nscreenshot " + typed + "\nwait 600\n",
+                      typed);
   ASSERT_EQ(killed.status, 128 + SIGKILL) << killed.err;
-  ASSERT_TRUE(std::filesystem::exists(saved));
-  auto resumed = f.Run(std::string(kToChooser).substr(0, std::string(kToChooser).find("waitfor Escolha")) +
-                       "waitfor Buraco 5\nwait 0.3\ntap Confirm\nwaitfor Buraco: 2 de 3 5\nexpect ANA\n" +
-                       PlayMatch(100, 900, "CONFIRMAR PARTIDA") + "expect Buraco: 3 de 3\n");
+  killed = f.Run(toContinue + "waitfor Buraco: 1 de 3 5\nexpect 700\nexpect 100\ntap ENCERRAR PARTIDA\nwait 0.3\n"
+                              "tap CONFIRMAR PARTIDA\nwaitfor Buraco: 2 de 3 5\nscreenshot " + confirmed + "\nwait 600\n",
+                 confirmed);
+  ASSERT_EQ(killed.status, 128 + SIGKILL) << killed.err;
+  auto resumed = f.Run(toContinue + "waitfor Buraco: 2 de 3 5\nexpect ANA\n" + PlayMatch(100, 900, "CONFIRMAR PARTIDA") +
+                       "expect Buraco: 3 de 3\n");
   EXPECT_EQ(resumed.status, 0) << resumed.err;
 }
 

@@ -9,6 +9,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -74,5 +75,29 @@ inline void KillWhileWriting(int rounds, const std::function<void()>& writeForev
     check();
   }
 }
+
+// Runs `body` in a child process and gives its exit status; the child's limits and identity
+// changes stay in the child.
+inline int RunInChild(const std::function<int()>& body) {
+  pid_t child = ::fork();
+  if (child == 0) ::_exit(body());
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// In a child process: `folder` can no longer be written, by the superuser either (who becomes
+// an ordinary user owning the folder). The parent gets it back with RestoreWritePermission.
+inline void DropWritePermission(const std::filesystem::path& folder) {
+  ::chmod(folder.c_str(), 0500);
+  if (::geteuid() == 0) {
+    constexpr uid_t kNobody = 65534;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) (void)::chown(entry.path().c_str(), kNobody, kNobody);
+    (void)::chown(folder.c_str(), kNobody, kNobody);
+    if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(90);
+  }
+}
+
+inline void RestoreWritePermission(const std::filesystem::path& folder) { ::chmod(folder.c_str(), 0700); }
 
 }  // namespace data_test

@@ -69,16 +69,6 @@ void KillDuringSaves(const std::function<void(int)>& saveNumber, const std::func
   EXPECT_GE(saves.Get(), kSavesWanted);
 }
 
-// Runs `body` in a child process and gives its exit status; the child's limits and identity
-// changes stay in the child.
-int RunInChild(const std::function<int()>& body) {
-  pid_t child = ::fork();
-  if (child == 0) ::_exit(body());
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
 class ReliabilitySaves : public testing::Test {
  protected:
   ReliabilitySaves() { platform::DataFolder::Set(folder_.Path()); }
@@ -120,17 +110,6 @@ struct RefusedWrite {
   std::function<void(const fs::path& folder)> refuse;
 };
 
-void DropWritePermission(const fs::path& folder) {
-  ::chmod(folder.c_str(), 0500);
-  // The superuser writes anywhere: become an ordinary user who owns the folder.
-  if (::geteuid() == 0) {
-    constexpr uid_t kNobody = 65534;
-    for (const auto& entry : fs::directory_iterator(folder)) (void)::chown(entry.path().c_str(), kNobody, kNobody);
-    (void)::chown(folder.c_str(), kNobody, kNobody);
-    if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(90);
-  }
-}
-
 void LimitFileSize(const fs::path&) {
   // What a full disk does to a write, without a disk to fill: writes past 64 bytes fail.
   std::signal(SIGXFSZ, SIG_IGN);
@@ -147,7 +126,7 @@ TEST_P(ReliabilityRefusedSave, KeepsTheOldSaveAndLogsAnError) {
   const std::string oldState = data_test::ReadRaw(StateFile());
   const std::string oldSettings = data_test::ReadRaw(folder_ / "settings.json");
 
-  int status = RunInChild([&] {
+  int status = data_test::RunInChild([&] {
     GetParam().refuse(folder_.Path());
     platform::LogCapture log;
     if (SaveGameState(StateFile(), GameWithMatches(50, 9), 0)) return 10;
@@ -156,7 +135,7 @@ TEST_P(ReliabilityRefusedSave, KeepsTheOldSaveAndLogsAnError) {
     if (!log.ContainsError("Couldn't write")) return 13;
     return 0;
   });
-  ::chmod(folder_.Path().c_str(), 0700);
+  data_test::RestoreWritePermission(folder_.Path());
   EXPECT_EQ(status, 0) << "10/12: a refused save reported success; 11/13: no error line";
   EXPECT_EQ(data_test::ReadRaw(StateFile()), oldState);
   EXPECT_EQ(data_test::ReadRaw(folder_ / "settings.json"), oldSettings);
@@ -171,7 +150,7 @@ TEST_P(ReliabilityRefusedSave, KeepsTheOldSaveAndLogsAnError) {
 TEST_F(ReliabilitySaves, AFailedReadSetsNothingAside) {
   ASSERT_TRUE(SaveGameState(StateFile(), GameWithMatches(2, 7), 0));
   ASSERT_TRUE(platform::Settings::SetString("UserToken", "t0k"));
-  int status = RunInChild([&] {
+  int status = data_test::RunInChild([&] {
     rlimit none{0, 0};
     if (::setrlimit(RLIMIT_NOFILE, &none) != 0) return 91;
     (void)LoadGameState(StateFile());
@@ -186,7 +165,7 @@ TEST_F(ReliabilitySaves, AFailedReadSetsNothingAside) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Refusals, ReliabilityRefusedSave,
-                         testing::Values(RefusedWrite{"NoWritePermission", DropWritePermission},
+                         testing::Values(RefusedWrite{"NoWritePermission", data_test::DropWritePermission},
                                          RefusedWrite{"DiskFull", LimitFileSize}),
                          [](const auto& info) { return std::string(info.param.name); });
 

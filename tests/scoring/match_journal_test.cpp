@@ -65,6 +65,32 @@ TEST_F(ScoringJournalTest, AContinuedGameGetsItsOpenMatchBackWithTheClockAndTheC
   EXPECT_EQ(Points(0), 0);
 }
 
+TEST_F(ScoringJournalTest, TheFirstMatchOfANewGameComesBackAfterAKill) {
+  Play(NewGame(Game::Buraco, Type::Running, 5, TypePlayers::Doubles, {"Ana", "Bia", "Caio", "Duda"}));
+  TypePoints(0, "80");
+  Run(3);
+  const std::string before = JournalText();
+  core().SetCurrentGambling(nullptr);
+  engine().LoadScreenNow("Main");
+  std::ofstream(Journal(), std::ios::trunc) << before;
+  Continue();
+  EXPECT_EQ(Title(), "Buraco: 1 de 5");
+  EXPECT_EQ(gambling().Matches().size(), 1u);
+  EXPECT_EQ(Points(0), 80);
+  EXPECT_TRUE(driver().LabelShows("00:03"));
+}
+
+TEST_F(ScoringJournalTest, ANewGameLikeTheKilledOneDoesNotTakeItsJournal) {
+  Play(NewGame(Game::Buraco, Type::Running, 5, TypePlayers::Doubles, {"Ana", "Bia", "Caio", "Duda"}));
+  TypePoints(0, "80");
+  Run(1);
+  const std::string before = JournalText();
+  engine().LoadScreenNow("Main");
+  std::ofstream(Journal(), std::ios::trunc) << before;
+  Play(NewGame(Game::Buraco, Type::Running, 5, TypePlayers::Doubles, {"Ana", "Bia", "Caio", "Duda"}));
+  EXPECT_EQ(Points(0), 0);
+}
+
 TEST_F(ScoringJournalTest, AJournalOfAnotherGameOrDamagedIsKeptAsideAndTheGameStillResumes) {
   Play(NewGame(Game::Buraco, Type::Running, 5, TypePlayers::Doubles, {"Ana", "Bia", "Caio", "Duda"}));
   PlayMatch({500, 200});
@@ -109,7 +135,10 @@ TEST_F(ScoringJournalTest, AFullDiskLetsTheMatchGoOnAndSaysSoOnce) {
     Play(NewGame(Game::Truco, Type::Running, 3, TypePlayers::Single, {"Ana", "Bia"}));
     Run(0.3);
     EXPECT_TRUE(driver().LabelShows("podem se perder"));
-    Press("Plus0");  // the notice takes no taps
+    // The new game itself could not be saved either.
+    EXPECT_TRUE(driver().LabelShows("Partida não salva"));
+    Press("Confirm");
+    Press("Plus0");  // the journal's notice takes no taps
     EXPECT_EQ(Points(0), 1);
     EXPECT_TRUE(log.ContainsError("journal"));
   }

@@ -147,7 +147,9 @@ TEST_F(ScoringPlayScreenTest, ResumedGameAfterTwoConfirmedMatchesOfFiveShowsTheT
 
 TEST_F(ScoringPlayScreenTest, EveryConfirmedMatchIsOnDiskAtOnceAndTheMatchInProgressIsNot) {
   Play(NewGame(Game::Buraco, Type::Running, 5, TypePlayers::Doubles, {"Ana", "Bia", "Caio", "Duda"}));
-  EXPECT_FALSE(std::filesystem::exists(StateFile()));
+  // A new game is on disk as it starts, without its open match.
+  ASSERT_TRUE(LoadGameState(StateFile()));
+  EXPECT_TRUE(LoadGameState(StateFile())->CurrentGambling().Matches().empty());
   for (int confirmed = 1; confirmed <= 3; ++confirmed) {
     SCOPED_TRACE(confirmed);
     EnterPoints({100 * confirmed, 50});

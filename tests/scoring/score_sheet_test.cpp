@@ -2,6 +2,8 @@
 #include <filesystem>
 
 #include "model/game_state.h"
+#include "platform/data/files.h"
+#include "platform/data_test_support.h"
 #include "scoring/match_editor.h"
 #include "scoring/score_sheet.h"
 #include "scoring/score_sheet_table.h"
@@ -74,6 +76,32 @@ TEST_F(ScoringSheetTest, CorrectingAMatchRewritesTheSaveAndTheCountersAndClosesB
   EXPECT_EQ(Title(), "Buraco: 3 de 5");
   EXPECT_EQ(FieldText("Points0"), "40");
   EXPECT_EQ(Points(1), 70);
+}
+
+TEST_F(ScoringSheetTest, ACorrectionOrAReopenedMatchThatCannotBeSavedIsToldAndTheOldSaveStays) {
+  Play(NewGame(Game::Buraco, Type::Running, 5, TypePlayers::Doubles, {"Ana", "Bia", "Caio", "Duda"}));
+  PlayMatch({500, 200});
+  PlayMatch({300, 100});
+  const std::string before = platform::ReadFile(StateFile()).value();
+  const int status = data_test::RunInChild([&] {
+    data_test::DropWritePermission(platform::DataFolder::Path());
+    OpenSheet();
+    Correct(1, {100, 800});
+    EXPECT_TRUE(driver().LabelShows("Partida não salva"));
+    Press("Confirm");
+    EXPECT_FALSE(driver().LabelShows("Partida não salva"));
+    EXPECT_EQ(VictoryText(1), "Vitórias: 1");
+    Press("Fechar");
+    Press("Desfazer");
+    Press("Confirm");  // reopens the second match
+    EXPECT_TRUE(driver().LabelShows("Partida não salva"));
+    Press("Confirm");
+    EXPECT_TRUE(ShowsControl("FinishMatch"));
+    return testing::Test::HasFailure() ? 1 : 0;
+  });
+  data_test::RestoreWritePermission(platform::DataFolder::Path());
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(platform::ReadFile(StateFile()), before);
 }
 
 TEST_F(ScoringSheetTest, TheOpenMatchAndCancelledEditsChangeNothing) {
