@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/game_manager.h"
-#include "history/history_store.h"
+#include "history/kept_game.h"
 #include "history/upload_outbox.h"
 #include "core/account_session.h"
 #include "platform/scene/engine.h"

@@ -3,7 +3,7 @@
 #include "core/account_session.h"
 #include "core/game_manager.h"
 #include "core/web_service.h"
-#include "history/history_store.h"
+#include "history/kept_game.h"
 #include "history/upload_outbox.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/object.h"

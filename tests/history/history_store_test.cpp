@@ -1,5 +1,6 @@
 #include "history/history_store.h"
 
+#include "history/kept_game.h"
 #include "history/name_key.h"
 #include "history_fixtures.h"
 #include "platform/data/files.h"

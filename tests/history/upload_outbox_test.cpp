@@ -12,6 +12,7 @@
 #include "core/app_config.h"
 #include "core/app_core.h"
 #include "core/web_service.h"
+#include "history/kept_game.h"
 #include "history_fixtures.h"
 #include "platform/data/files.h"
 #include "platform/data/settings.h"

@@ -1,7 +1,7 @@
 #include <filesystem>
 
 #include "core/app_config.h"
-#include "history/history_store.h"
+#include "history/kept_game.h"
 #include "history/upload_outbox.h"
 #include "platform/core/log.h"
 #include "platform/data/settings.h"
