@@ -16,6 +16,7 @@ constexpr const char* kNameKey = "Name";
 constexpr const char* kEmailKey = "Email";
 constexpr const char* kGenderKey = "Gender";
 constexpr const char* kPictureKey = "Picture";
+constexpr const char* kAccountKey = "Account";
 
 struct ProfileField {
   const char* key;
@@ -28,6 +29,15 @@ constexpr ProfileField kProfileFields[] = {{kNameKey, &AccountProfile::name},
 
 bool IsControl(unsigned char c) { return c < 0x20 || c == 0x7F; }
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string AccountKeyOf(std::string_view email) {
+  while (!email.empty() && IsBlank(email.front())) email.remove_prefix(1);
+  while (!email.empty() && IsBlank(email.back())) email.remove_suffix(1);
+  std::string key(email);
+  for (char& c : key)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return key;
+}
 
 // Sign-out calls outlive the screen that asked for them; made after the shared client, so
 // they end before it.
@@ -63,6 +73,8 @@ bool AccountSession::SignIn(std::string_view token, const AccountProfile& profil
     return false;
   }
   if (!Settings::SetString(kUserTokenKey, token)) return false;
+  // Without an e-mail this is a new token of the account already named.
+  if (profile.email) Settings::SetString(kAccountKey, AccountKeyOf(*profile.email));
   StoreProfile(profile);
   return true;
 }
@@ -86,6 +98,11 @@ void AccountSession::SignOut() {
 bool AccountSession::IsSignedIn() { return Settings::HasKey(kUserTokenKey); }
 
 std::string AccountSession::Token() { return Settings::GetString(kUserTokenKey); }
+
+std::string AccountSession::Account() {
+  if (!IsSignedIn()) return "";
+  return Settings::HasKey(kAccountKey) ? Settings::GetString(kAccountKey) : AccountKeyOf(Settings::GetString(kEmailKey));
+}
 
 AccountProfile AccountSession::Profile() {
   AccountProfile profile;

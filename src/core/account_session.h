@@ -9,7 +9,8 @@
 // Contract:
 // - Signed in means the key "UserToken" is stored. The token is opaque text; it is sent as the
 //   "UserToken" header exactly as stored and never logged.
-// - SignIn stores the token (replacing any) and then the profile's given fields; it returns false,
+// - SignIn stores the token (replacing any) and then the profile's given fields; a given e-mail
+//   also names the account (Account). It returns false,
 //   storing nothing, when the token cannot travel as a header value (empty, a control
 //   character such as a line break, or blanks at either end), and false when the token could
 //   not be written.
@@ -42,6 +43,10 @@ class AccountSession {
   static bool IsSignedIn();
   // Empty text when signed out.
   static std::string Token();
+  // The signed-in account's key: its e-mail as the service keeps it (blanks trimmed, ASCII
+  // lower case), named at sign-in, or for a sign-in from before accounts were named, the
+  // profile's e-mail. Empty when signed out or unknown.
+  static std::string Account();
   // The stored fields; a field never stored is absent.
   static AccountProfile Profile();
   static bool IsValidToken(std::string_view token);

@@ -59,6 +59,26 @@ bool IsClientId(const std::string& id) {
   return true;
 }
 
+// How the game was decided, in the words of the game-mode screen.
+std::string ModeText(const Gambling& gambling, const GameDecision& decision) {
+  switch (decision.rule) {
+    case DecisionRule::Sum: return "Soma dos pontos";
+    case DecisionRule::Target: return "Até " + std::to_string(decision.target) + " pontos";
+    case DecisionRule::Victories: break;
+  }
+  return gambling.Type() == Type::BestOf ? "Melhor de " + std::to_string(gambling.NumberOfMatches()) : "Pontos corridos";
+}
+
+// A game's rule and target; backups of version 1 have none (decided by victories).
+std::optional<GameDecision> ReadDecision(const Json& entry) {
+  auto stored = entry.find("decision");
+  if (stored == entry.end()) return GameDecision{};
+  std::optional<platform::JsonValue> value = stored->is_object() ? platform::JsonValue::Parse(stored->dump()) : std::nullopt;
+  GameDecision decision;
+  if (!value || ReadGameDecision(*value, decision)) return std::nullopt;
+  return decision;
+}
+
 UploadState ImportedState(int64_t state) {
   // A queued correction cannot follow the game: its service id stays on the first phone.
   if (state == static_cast<int>(UploadState::Sent) || state == static_cast<int>(UploadState::Correcting))
@@ -84,8 +104,10 @@ std::optional<FinishedGame> ReadGame(const Json& entry) {
   game.clientId = fields[0]->get<std::string>();
   game.record = fields[1]->dump(-1, ' ', false, Json::error_handler_t::replace);
   std::optional<Gambling> gambling = IsClientId(game.clientId) ? ParseRecord(game.record) : std::nullopt;
-  if (!gambling) return std::nullopt;
+  std::optional<GameDecision> decision = ReadDecision(entry);
+  if (!gambling || !decision) return std::nullopt;
   game.record = gambling->ToString();
+  gambling->decision = game.decision = *decision;
   game.game = *gambling->game;
   game.initialValue = fields[2]->get<int>();
   game.startedAt = fields[3]->get<int64_t>();
@@ -99,12 +121,13 @@ std::optional<FinishedGame> ReadGame(const Json& entry) {
 }  // namespace
 
 std::string ExportCsv(const std::vector<StoredGame>& games) {
-  std::string csv = "\xEF\xBB\xBF" "id,jogo,inicio,fim,partida,tempo,grupo,jogadores,pontos\r\n";
+  std::string csv = "\xEF\xBB\xBF" "id,jogo,inicio,fim,partida,tempo,grupo,jogadores,pontos,modo\r\n";
   for (const StoredGame& game : games) {
     std::optional<Gambling> gambling = ParseRecord(game.record);
     if (!gambling) continue;
     const std::string head = game.clientId + "," + CsvText(GameUtils::DisplayName(gambling->Game())) + "," +
                              LocalText(game.startedAt) + "," + LocalText(game.endedAt) + ",";
+    const std::string mode = "," + CsvText(ModeText(*gambling, game.decision));
     int number = 0;
     for (const auto& match : gambling->Matches()) {
       ++number;
@@ -112,7 +135,7 @@ std::string ExportCsv(const std::vector<StoredGame>& games) {
         const bool known = score->player >= 0 && score->player < static_cast<int>(gambling->players.size());
         csv += head + std::to_string(number) + "," + CsvText(match->Time().value_or("")) + "," +
                std::to_string(score->player + 1) + "," + CsvText(known ? gambling->players[score->player] : "") + "," +
-               std::to_string(score->points) + "\r\n";
+               std::to_string(score->points) + mode + "\r\n";
       }
     }
   }
@@ -131,7 +154,8 @@ std::string ExportBackup(const std::vector<StoredGame>& games, int64_t exportedA
                     {"initial_value", game.initialValue},
                     {"started_at", game.startedAt},
                     {"ended_at", game.endedAt},
-                    {"upload_state", static_cast<int>(game.upload)}});
+                    {"upload_state", static_cast<int>(game.upload)},
+                    {"decision", GameDecisionJson(game.decision)}});
   }
   return backup.dump(-1, ' ', false, Json::error_handler_t::replace);
 }

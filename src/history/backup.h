@@ -10,9 +10,11 @@
 // - The CSV is UTF-8 (with a byte order mark, so spreadsheets read the accents), a header
 //   line, fields quoted when they hold a comma, a quote or a line break; a text field that a
 //   spreadsheet would run as a formula (=, +, -, @ first) starts with an apostrophe.
-// - The backup is {"format": "tallykeep-history", "version": 1, "exported_at": ..., "games": [...]},
-//   each game with its client id, slug, record (as JSON), initial value, start, end and upload
-//   state.
+// - The CSV's last column says how each game was decided ("Pontos corridos", "Melhor de 3",
+//   "Soma dos pontos", "Até 3000 pontos").
+// - The backup is {"format": "tallykeep-history", "version": 2, "exported_at": ..., "games": [...]},
+//   each game with its client id, slug, record (as JSON), initial value, start, end, upload
+//   state and decision ({"rule": ..., "target": ...}; version 1 had none: decided by victories).
 // - Import merges: games whose client id is already kept are skipped, the others are added in
 //   one transaction. A text that is not our backup, is cut short or damaged, or comes from a
 //   newer version is refused whole with a message, and the store is left as it was. Imported
@@ -27,7 +29,7 @@
 namespace Vessora::Tallykeep::V2 {
 
 inline constexpr const char* kBackupFormat = "tallykeep-history";
-inline constexpr int kBackupVersion = 1;
+inline constexpr int kBackupVersion = 2;
 
 std::string ExportCsv(const std::vector<StoredGame>& games);
 std::string ExportBackup(const std::vector<StoredGame>& games, int64_t exportedAt);

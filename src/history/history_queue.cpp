@@ -9,10 +9,11 @@ using platform::SqlFailure;
 using platform::SqliteDatabase;
 using namespace history_rows;
 
-std::optional<StoredGame> HistoryStore::NextDue(int64_t now) {
+std::optional<StoredGame> HistoryStore::NextDue(int64_t now, const std::string& account) {
   auto query = db_->Prepare(std::string("SELECT ") + kStoredColumns +
-                            " FROM games WHERE upload_state IN (1, 4) AND next_attempt_at <= ? ORDER BY ended_at, id LIMIT 1");
-  query.Bind(1, now);
+                            " FROM games WHERE upload_state IN (1, 4) AND next_attempt_at <= ?1 AND account IN (?2, '')"
+                            " ORDER BY ended_at, id LIMIT 1");
+  query.Bind(1, now).Bind(2, account);
   if (!query.Next()) return std::nullopt;
   return ReadStored(query);
 }
@@ -23,10 +24,18 @@ int HistoryStore::CountIn(UploadState state) {
   return query.Next() ? static_cast<int>(query.Int(0)) : 0;
 }
 
-int HistoryStore::QueueLocalGames() {
+int HistoryStore::CountWaitingFor(const std::string& account) {
+  auto query = db_->Prepare("SELECT count(*) FROM games WHERE upload_state = 1 AND account IN (?, '')");
+  query.Bind(1, account);
+  return query.Next() ? static_cast<int>(query.Int(0)) : 0;
+}
+
+int HistoryStore::QueueLocalGames(const std::string& account) {
   int queued = 0;
   SqlFailure failure = db_->Transaction([&](SqliteDatabase& db) {
-    bool ok = db.Execute("UPDATE games SET upload_state = 1, attempts = 0, next_attempt_at = 0 WHERE upload_state = 0");
+    bool ok = db.Prepare("UPDATE games SET upload_state = 1, account = ?, attempts = 0, next_attempt_at = 0 WHERE upload_state = 0")
+                  .Bind(1, account)
+                  .Run();
     queued = db.Changes();
     return ok;
   });
@@ -86,9 +95,5 @@ void HistoryStore::MakeWaitingDue() {
       [](SqliteDatabase& db) { return db.Execute("UPDATE games SET next_attempt_at = 0 WHERE upload_state IN (1, 4)"); }));
 }
 
-void HistoryStore::UnqueueWaiting() {
-  NoteFailure(db_->Transaction(
-      [](SqliteDatabase& db) { return db.Execute("UPDATE games SET upload_state = 0 WHERE upload_state = 1"); }));
-}
 
 }  // namespace Vessora::Tallykeep::V2

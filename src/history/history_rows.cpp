@@ -43,6 +43,8 @@ constexpr platform::SqlMigration kSchema[] = {
      "ALTER TABLE games ADD COLUMN target INTEGER NOT NULL DEFAULT 0;"},
     // The service's id of an uploaded game, for sending its corrections; unknown for games sent before.
     {3, "ALTER TABLE games ADD COLUMN service_id TEXT NOT NULL DEFAULT '';"},
+    // The account a queued game belongs to; games queued before went with whoever was signed in.
+    {4, "ALTER TABLE games ADD COLUMN account TEXT NOT NULL DEFAULT '';"},
 };
 
 }  // namespace
@@ -95,12 +97,13 @@ int64_t InsertGame(SqliteDatabase& db, FinishedGame& game) {
   if (game.clientId.empty()) game.clientId = NewClientId();
   auto insert = db.Prepare(
       "INSERT INTO games(client_id, game, record, initial_value, started_at, ended_at, played_seconds, matches,"
-      " players, summary, upload_state, decision, target) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?)");
+      " players, summary, upload_state, decision, target, account) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
   insert.Bind(1, game.clientId).Bind(2, game.game).Bind(3, game.record).Bind(4, game.initialValue);
   insert.Bind(5, game.startedAt).Bind(6, game.endedAt).Bind(7, game.result.playedSeconds);
   insert.Bind(8, game.result.matches).Bind(9, game.result.Players()).Bind(10, game.result.Summary());
   insert.Bind(11, static_cast<int>(game.upload));
   insert.Bind(12, std::string(DecisionRuleName(game.decision.rule))).Bind(13, game.decision.target);
+  insert.Bind(14, game.upload == UploadState::LocalOnly ? std::string() : game.account);
   if (!insert.Run()) return 0;
   const int64_t id = db.LastInsertId();
   return InsertGroups(db, id, game) ? id : 0;

@@ -75,10 +75,11 @@ bool HistoryStore::Replace(int64_t id, const FinishedGame& game) {
     auto update = db.Prepare(
         "UPDATE games SET record = ?2, initial_value = ?3, started_at = ?4, ended_at = ?5, played_seconds = ?6,"
         " matches = ?7, players = ?8, summary = ?9,"
+        " account = CASE WHEN upload_state = 0 AND ?10 = 1 THEN ?11 ELSE account END,"
         " upload_state = CASE WHEN upload_state = 0 AND ?10 = 1 THEN 1 ELSE upload_state END WHERE id = ?1");
     update.Bind(1, id).Bind(2, game.record).Bind(3, game.initialValue).Bind(4, game.startedAt).Bind(5, game.endedAt);
     update.Bind(6, game.result.playedSeconds).Bind(7, game.result.matches).Bind(8, game.result.Players());
-    update.Bind(9, game.result.Summary()).Bind(10, static_cast<int>(game.upload));
+    update.Bind(9, game.result.Summary()).Bind(10, static_cast<int>(game.upload)).Bind(11, game.account);
     if (!update.Run()) return false;
     found = db.Changes() == 1;
     if (!found) return true;

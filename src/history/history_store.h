@@ -43,6 +43,7 @@ struct FinishedGame {
   UploadState upload = UploadState::LocalOnly;
   GameResult result;
   GameDecision decision;  // not in the record's JSON text
+  std::string account;    // whose queue it joins (AccountSession::Account), for a queued game
 
   // The game just finished at `endedAt`; it started its played time earlier.
   static FinishedGame Of(const Gambling& gambling, int initialValue, bool victoryByLowest, int64_t endedAt,
@@ -111,9 +112,13 @@ class HistoryStore {
   std::vector<StoredGame> All();
 
   // The upload queue.
-  std::optional<StoredGame> NextDue(int64_t now);
+  // The queue belongs to accounts: a game goes only under the account that queued it (one
+  // queued before accounts were kept, under any).
+  std::optional<StoredGame> NextDue(int64_t now, const std::string& account);
   int CountIn(UploadState state);
-  int QueueLocalGames();
+  int CountWaitingFor(const std::string& account);
+  // The games kept only here (played signed out) join `account`'s queue.
+  int QueueLocalGames(const std::string& account);
   // The service has `sentRecord` under `serviceId` (empty: keep the id known). Sent, unless the
   // record was corrected meanwhile: then its correction is queued.
   void MarkSent(int64_t id, const std::string& serviceId, const std::string& sentRecord);
@@ -122,8 +127,6 @@ class HistoryStore {
   void MarkRefused(int64_t id);
   void Postpone(int64_t id, int attempts, int64_t nextAttemptAt);
   void MakeWaitingDue();
-  // Waiting games go back to kept-only, for the next account to send by choice.
-  void UnqueueWaiting();
 
   // A message for the user about the store, once; nullopt when there is none.
   std::optional<std::string> TakeNotice();

@@ -1,5 +1,6 @@
 #include "history/kept_game.h"
 
+#include "core/account_session.h"
 #include "platform/time/clock.h"
 
 namespace Vessora::Tallykeep::V2 {
@@ -38,8 +39,9 @@ bool KeepFinishedGame(const Gambling& gambling, int initialValue, bool victoryBy
   HistoryStore* store = HistoryStore::Shared();
   LastKept& last = LastKeptGame();
   if (!store) return false;
-  const FinishedGame game = FinishedGame::Of(gambling, initialValue, victoryByLowest,
-                                             platform::Clock::NowUtc().UnixSeconds(), signedIn);
+  FinishedGame game = FinishedGame::Of(gambling, initialValue, victoryByLowest, platform::Clock::NowUtc().UnixSeconds(),
+                                       signedIn);
+  if (signedIn) game.account = AccountSession::Account();
   if (last.reopened && last.record == &gambling && store->Replace(last.id, game)) {
     last.reopened = false;
     store->QueueCorrection(last.id);

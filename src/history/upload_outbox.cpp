@@ -72,20 +72,20 @@ void UploadOutbox::Update(float) {
 void UploadOutbox::SendUnkept(std::string record) {
   UploadOutbox* outbox = Instance();
   if (!outbox) return;
-  outbox->unkept_.push_back({std::move(record), NewClientId()});
+  outbox->unkept_.push_back({std::move(record), NewClientId(), AccountSession::Account()});
   SendSoon();
 }
 
 void UploadOutbox::SendNext() {
   if (HistoryStore* store = HistoryStore::Shared()) {
-    if (std::optional<StoredGame> game = store->NextDue(Now())) {
+    if (std::optional<StoredGame> game = store->NextDue(Now(), AccountSession::Account())) {
       const bool correction = game->upload == UploadState::Correcting && IsServiceId(game->serviceId);
       Send({game->id, game->clientId, game->attempts + 1, game->record, correction ? game->serviceId : ""});
       return;
     }
   }
   for (const Unkept& game : unkept_)
-    if (game.nextAttemptAt <= Now()) {
+    if (game.nextAttemptAt <= Now() && (game.account.empty() || game.account == AccountSession::Account())) {
       Send({0, game.clientId, game.attempts + 1, game.record, ""});
       return;
     }
@@ -119,9 +119,7 @@ void UploadOutbox::HandleReply(const Attempt& sent, const HttpResponse& reply) {
   if (reply.networkError || IsWorthRetrying(reply.status)) {
     Retry(sent, Now() + DelayAfter(sent.attempts));
   } else if (reply.status == 401) {
-    if (store) store->UnqueueWaiting();
-    if (!sent.serviceId.empty()) Retry(sent, Now() + kLongestDelaySeconds);  // a correction waits for the account
-    if (sent.id == 0) Retry(sent, Now() + kLongestDelaySeconds);  // after the next sign-in
+    Retry(sent, Now() + kLongestDelaySeconds);  // the game waits for its account's next sign-in
   } else if (store) {
     store->MarkRefused(sent.id);
   } else if (sent.id == 0) {

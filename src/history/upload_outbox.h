@@ -15,8 +15,10 @@
 //   404 (the service no longer has it for this user) marks it refused.
 // - A reply below 202 marks the game sent. A transport failure, a time-out, 408, 429 or a 5xx
 //   keeps it waiting, retried after a delay that doubles from kFirstDelaySeconds up to
-//   kLongestDelaySeconds. 401 returns it to the games kept only here (the next sign-in offers
-//   to send them); any other refusal marks it refused, kept here and not sent again.
+//   kLongestDelaySeconds. 401 (the token ended) keeps it waiting for its account; any other
+//   refusal marks it refused, kept here and not sent again.
+// - A game goes only under the account that played it (AccountSession::Account): signing in
+//   to another account, with or without signing out, leaves it waiting for its own.
 // - At start and when the app comes back to the foreground every waiting game is due at once;
 //   the queue is looked at every kLookEverySeconds while the app runs.
 // - A game the history could not keep is sent from memory the same way; it is lost only if
@@ -58,6 +60,7 @@ class UploadOutbox : public platform::Component {
   struct Unkept {
     std::string record;
     std::string clientId;
+    std::string account;
     int attempts = 0;
     int64_t nextAttemptAt = 0;
   };

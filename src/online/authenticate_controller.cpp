@@ -53,7 +53,7 @@ void AuthenticateController::AuthenticateResponse(const std::string& json) {
   auto reply = ParseReplyObject(json);
   if (!reply) return;
   if (auto token = reply->GetString("user_token")) {
-    if (AccountSession::SignIn(*token))
+    if (AccountSession::SignIn(*token, {.email = _emailDisplay->Text()}))
       ShowWelcome(*_alertModal);
     else
       _alertModal->ShowNotice(kDialogTitle, kSignInFailedText);

@@ -3,7 +3,6 @@
 #include "core/account_session.h"
 #include "core/app_config.h"
 #include "core/game_manager.h"
-#include "history/history_store.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/object.h"
 #include "platform/scene/required_parts.h"
@@ -112,8 +111,7 @@ void GameController::CreateAccount() {
 void GameController::UpdateAccount() { GetEngine().LoadScreen("User"); }
 
 void GameController::ExitAccount() {
-  // Games queued for this account wait for whoever signs in next to choose to send them.
-  if (HistoryStore* store = HistoryStore::Shared()) store->UnqueueWaiting();
+  // Games queued for this account stay its own, sent at its next sign-in.
   AccountSession::SignOut();
   if (_loginController) _loginController->UpdateInfo();
   if (auto* status = GetObject().GetComponent<UploadStatusDisplay>()) status->Refresh();

@@ -15,7 +15,8 @@ std::string Games(int count) { return std::to_string(count) + (count == 1 ? " pa
 }  // namespace
 
 void UploadStatusDisplay::SendKeptGames() {
-  if (HistoryStore* store = HistoryStore::Shared(); store && AccountSession::IsSignedIn()) store->QueueLocalGames();
+  if (HistoryStore* store = HistoryStore::Shared(); store && AccountSession::IsSignedIn())
+    store->QueueLocalGames(AccountSession::Account());
   UploadOutbox::SendSoon();
   Refresh();
 }
@@ -28,7 +29,7 @@ void UploadStatusDisplay::Refresh() {
   nextRefresh_ = platform::Clock::MonotonicSeconds() + kRefreshSeconds;
   HistoryStore* store = AccountSession::IsSignedIn() ? HistoryStore::Shared() : nullptr;
   const int kept = store ? store->CountIn(UploadState::LocalOnly) : 0;
-  const int waiting = store ? store->CountIn(UploadState::Waiting) : 0;
+  const int waiting = store ? store->CountWaitingFor(AccountSession::Account()) : 0;
   if (kept > 0) {
     caption_->SetText("Enviar " + Games(kept));
   } else if (waiting > 0) {

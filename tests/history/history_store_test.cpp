@@ -128,7 +128,7 @@ TEST_F(StoreTest, ACorrectionOfASentGameIsQueuedOnlyWhenItsServiceIdIsKnown) {
   game.Matches()[0]->Scores()[1]->points = 3;
   EXPECT_EQ(KeptGameCorrected(game, 0, false, true), CorrectionUpload::Queued);
   EXPECT_EQ(shared.Find(id)->upload, UploadState::Correcting);
-  EXPECT_EQ(shared.NextDue(0)->record, game.ToString());
+  EXPECT_EQ(shared.NextDue(0, "")->record, game.ToString());
 
   shared.MarkSent(id, "42", "an older record");  // corrected again while the correction went out
   EXPECT_EQ(shared.Find(id)->upload, UploadState::Correcting);

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "core/app_config.h"
+#include "core/account_session.h"
 #include "core/app_core.h"
 #include "core/web_service.h"
 #include "history/kept_game.h"
@@ -123,12 +124,13 @@ class OutboxAgainstTheService : public ::testing::Test {
       app.backend.Frame();
     }
   }
-  std::vector<std::string> GamesOnTheService() {
-    auto reply = ServiceApi(service.Client()).ListGames(token);
+  std::vector<std::string> GamesOnTheService() { return GamesOf(token); }
+  std::vector<std::string> GamesOf(const std::string& owner) {
+    auto reply = ServiceApi(service.Client()).ListGames(owner);
     std::vector<std::string> names;
     if (reply.status == 200)
       for (const auto& game : reply.json["gamblings"])
-        names.push_back(ServiceApi(service.Client()).FetchGame(token, game["id"].get<std::string>()).text);
+        names.push_back(ServiceApi(service.Client()).FetchGame(owner, game["id"].get<std::string>()).text);
     return names;
   }
 
@@ -173,10 +175,42 @@ TEST_F(OutboxAgainstTheService, GamesKeptWhileSignedOutGoOnlyWhenAsked) {
   RunFrames(100);
   EXPECT_EQ(proxy.Posts(), 0);
 
-  EXPECT_EQ(store.QueueLocalGames(), 1);
+  EXPECT_EQ(store.QueueLocalGames(""), 1);
   UploadOutbox::SendSoon();
   ASSERT_TRUE(RunUntil([&] { return store.CountIn(UploadState::Sent) == 1; }));
   EXPECT_EQ(GamesOnTheService().size(), 1u);
+}
+
+// Ana plays one game signed in and one signed out; then Bia signs in on the same phone without
+// Ana signing out: only the game played signed out may go under Bia's token, and only when
+// asked; Ana's waits for Ana.
+TEST_F(OutboxAgainstTheService, AQueuedGameGoesOnlyUnderTheAccountThatPlayedIt) {
+  const std::string bia = ServiceApi(service.Client()).SignUp({.name = "Bia Lima", .email = "bia@example.com"});
+  ASSERT_TRUE(KeepFinishedGame(GameOf(Game::Buraco, {{"Sem"}, {"Conta"}}, {{100, 50}}), 0, false, false));
+  ASSERT_TRUE(AccountSession::SignIn(token, {.email = " Ana@Example.com"}));
+  ASSERT_TRUE(KeepFinishedGame(GameOf(Game::Truco, {{"Da"}, {"Ana"}}, {{12, 3}}), 0, false, true));
+  ASSERT_TRUE(AccountSession::SignIn(bia, {.email = "bia@example.com"}));
+  HistoryStore& store = *HistoryStore::Shared();
+  StartUploadOutbox(app.engine());
+  RunFrames(100);
+  EXPECT_EQ(proxy.Posts(), 0);
+  EXPECT_EQ(store.CountWaitingFor(AccountSession::Account()), 0);
+
+  EXPECT_EQ(store.QueueLocalGames(AccountSession::Account()), 1);
+  UploadOutbox::SendSoon();
+  ASSERT_TRUE(RunUntil([&] { return store.CountIn(UploadState::Sent) == 1 && !platform::HttpClient::Shared().Busy(); }));
+  RunFrames(50);
+  ASSERT_EQ(GamesOf(bia).size(), 1u);
+  EXPECT_NE(GamesOf(bia)[0].find("Conta"), std::string::npos);
+  EXPECT_TRUE(GamesOf(token).empty());
+
+  ASSERT_TRUE(AccountSession::SignIn(token, {.email = "ana@example.com"}));
+  UploadOutbox::SendSoon();
+  ASSERT_TRUE(RunUntil([&] { return store.CountIn(UploadState::Sent) == 2; }));
+  ASSERT_EQ(GamesOf(token).size(), 1u);
+  EXPECT_NE(GamesOf(token)[0].find("Ana"), std::string::npos);
+  EXPECT_EQ(GamesOf(bia).size(), 1u);
+  EXPECT_EQ(proxy.Posts(), 2);
 }
 
 TEST_F(OutboxAgainstTheService, AGameTheHistoryCannotKeepArrivesOnceThroughFailures) {

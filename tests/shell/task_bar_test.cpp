@@ -4,6 +4,7 @@
 
 #include "core/app_core.h"
 #include "core/app_config.h"
+#include "core/account_session.h"
 #include "history/history_store.h"
 #include "platform/core/log.h"
 #include "platform/data/settings.h"
@@ -311,7 +312,7 @@ TEST(ShellTaskBarProfile, AServiceThatCannotAnswerIsToldOnceUntilAFetchSucceeds)
   }
 }
 
-TEST_F(ShellTaskBarTest, GamesKeptWhileSignedOutAreOfferedAndShownWaitingUntilSignOut) {
+TEST_F(ShellTaskBarTest, GamesKeptWhileSignedOutAreOfferedAndWaitForTheAccountThatQueuedThem) {
   FinishedGame kept;
   kept.game = "truco";
   kept.record = "{}";
@@ -321,8 +322,7 @@ TEST_F(ShellTaskBarTest, GamesKeptWhileSignedOutAreOfferedAndShownWaitingUntilSi
   OpenSidebar();
   EXPECT_FALSE(app.driver.LabelShows("Enviar 2 partidas"));  // signed out: nothing to offer
 
-  Settings::SetString("UserToken", "t0k");
-  Settings::SetString("Name", "Ana");
+  ASSERT_TRUE(AccountSession::SignIn("t0k", {.name = "Ana", .email = "ana@exemplo.com.br"}));
   Load();
   OpenSidebar();
   ASSERT_TRUE(app.driver.LabelShows("Enviar 2 partidas"));
@@ -331,9 +331,14 @@ TEST_F(ShellTaskBarTest, GamesKeptWhileSignedOutAreOfferedAndShownWaitingUntilSi
   EXPECT_EQ(HistoryStore::Shared()->CountIn(UploadState::Waiting), 2);
   EXPECT_TRUE(app.driver.LabelShows("2 partidas aguardando envio"));
 
+  // Signed out, the games still wait for Ana; another account is not offered them.
   ASSERT_TRUE(app.driver.Tap("Sair da conta").ok);
   app.backend.Frames(2);
-  EXPECT_EQ(HistoryStore::Shared()->CountIn(UploadState::Waiting), 0);
-  EXPECT_EQ(HistoryStore::Shared()->CountIn(UploadState::LocalOnly), 2);
+  EXPECT_EQ(HistoryStore::Shared()->CountIn(UploadState::Waiting), 2);
+  EXPECT_FALSE(app.driver.LabelShows("2 partidas aguardando envio"));
+  ASSERT_TRUE(AccountSession::SignIn("t0k2", {.name = "Bia", .email = "bia@exemplo.com.br"}));
+  Load();
+  OpenSidebar();
+  EXPECT_FALSE(app.driver.LabelShows("Enviar 2 partidas"));
   EXPECT_FALSE(app.driver.LabelShows("2 partidas aguardando envio"));
 }
