@@ -63,6 +63,10 @@ echo "service (4 runs of 10 s of wrk)..." >&2
 "$here/service_bench.sh" "$build" 10 >"$work/service.txt"
 svc() { awk -v k="$1" '$1 == k { print $2 }' "$work/service.txt"; }
 
+echo "live table (the web app as a follower, 40 changes)..." >&2
+"$here/live_bench.sh" "$build" >"$work/live.txt"
+live() { awk -v k="$1" '$1 == k { print $2 }' "$work/live.txt"; }
+
 strip -o "$work/tallykeep.stripped" "$build/tallykeep"
 size_mb=$(stat -c %s "$work/tallykeep.stripped" | awk '{ printf "%.2f", $1 / 1048576 }')
 
@@ -100,5 +104,6 @@ cat <<EOF
 | Stripped release executable | <= 6 MB | $size_mb MB | — | — |
 | Point change with its journal write: median / p99 | <= 1 ms | $(f2 "$(sheet BM_PointChangeWithJournalWrite p50_ms)") / $(f2 "$(sheet BM_PointChangeWithJournalWrite p99_ms)") ms | the change alone $(f2 "$(sheet BM_PointChangeAlone p50_ms)") / $(f2 "$(sheet BM_PointChangeAlone p99_ms)") ms | — |
 | Opening the score sheet, 99 matches x 12 groups, with its draw: median / p99 | — | $(f2 "$(sheet BM_OpenSheet99x12 p50_ms)") / $(f2 "$(sheet BM_OpenSheet99x12 p99_ms)") ms | a play screen frame $(f2 "$(sheet BM_PlayFrame12 p50_ms)") / $(f2 "$(sheet BM_PlayFrame12 p99_ms)") ms | $(ratio "$(sheet BM_OpenSheet99x12 p50_ms)" "$(sheet BM_PlayFrame12 p50_ms)")x |
+| Live table: an owner's change shown on a follower's phone (web app, headless Chromium), median / p95 | <= 500 ms | $(live follower_median_ms) / $(live follower_p95_ms) ms | the same event to a plain EventSource page $(live sse_median_ms) / $(live sse_p95_ms) ms | $(ratio "$(live follower_median_ms)" "$(live sse_median_ms)")x |
 | (1,000-object engine frame: step / step + software draw) | — | $(jq -r '.benchmarks[0].real_time / 1e6' "$work/engine.json" | xargs printf "%.2f") / $(jq -r '.benchmarks[1].real_time / 1e6' "$work/engine.json" | xargs printf "%.2f") ms | — | — |
 EOF

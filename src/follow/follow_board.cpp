@@ -14,8 +14,9 @@ namespace Vessora::Tallykeep::V2 {
 void FollowBoard::Start() { Refresh(); }
 
 void FollowBoard::Update(float) {
-  const LiveFollower* live = LiveFollower::Current();
+  LiveFollower* live = LiveFollower::Current();
   if (!live) return;
+  live->Pump();
   if (live->Revision() != shown_) Refresh();
   if (parts_.clock) {
     std::string text = ClockText(live->ClockSeconds());

@@ -93,10 +93,14 @@ void LiveFollower::Start() {
                                              }});
 }
 
+void LiveFollower::Pump() {
+  if (stream_) stream_->Update(GetEngine().Time());
+}
+
 void LiveFollower::Update(float) {
   if (!stream_) return;
+  Pump();
   const double now = GetEngine().Time();
-  stream_->Update(now);
   GetEngine().RequestFrameIn(std::min(stream_->DueIn(now), view_.Clock().running ? 1.0 : 1e300));
 }
 

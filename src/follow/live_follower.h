@@ -61,6 +61,9 @@ class LiveFollower : public platform::Component {
   bool VictoryByLowest() const;
   // The match clock as the owner's shows it: the last told time, counting on while it runs.
   double ClockSeconds() const;
+  // Takes in what the stream has brought since; the screen calls it before it shows the state,
+  // so an event shows in the frame that takes it.
+  void Pump();
   // Grows with every change the screen shows.
   std::uint64_t Revision() const { return revision_; }
 

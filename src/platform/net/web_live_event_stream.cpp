@@ -13,13 +13,18 @@ EM_JS(void, tk_live_open, (int id, const char* url), {
   const tk = Module.tkLive || (Module.tkLive = new Map());
   const entry = {queue: [], source: null};
   tk.set(id, entry);
-  if (typeof EventSource === 'undefined') { entry.queue.push({kind: 6, data: ''}); return; }
+  // Each message wakes the page's loop, which may be asleep until its next thing due.
+  const push = (kind, data) => {
+    entry.queue.push({kind, data});
+    if (Module.tkLoop) Module.tkLoop.wake();
+  };
+  if (typeof EventSource === 'undefined') return push(6, '');
   const source = new EventSource(UTF8ToString(url));
   entry.source = source;
-  source.onopen = () => entry.queue.push({kind: 1, data: ''});
-  source.onmessage = (e) => entry.queue.push({kind: 2, data: e.data});
-  source.addEventListener('end', (e) => { source.close(); entry.queue.push({kind: 3, data: e.data}); });
-  source.onerror = () => entry.queue.push({kind: source.readyState === EventSource.CLOSED ? 5 : 4, data: ''});
+  source.onopen = () => push(1, '');
+  source.onmessage = (e) => push(2, e.data);
+  source.addEventListener('end', (e) => { source.close(); push(3, e.data); });
+  source.onerror = () => push(source.readyState === EventSource.CLOSED ? 5 : 4, '');
 });
 
 EM_JS(void, tk_live_close, (int id), {
@@ -75,8 +80,8 @@ class WebLiveStream : public LiveEventStream {
   }
 
   double DueIn(double now) const override {
-    // An open EventSource delivers between frames; its messages are taken every frame.
-    if (sourceId_) return 0.1;
+    // An open EventSource's messages wake the loop themselves.
+    if (sourceId_) return 1e300;
     return poller_ ? poller_->DueIn(now) : 1e300;
   }
 
