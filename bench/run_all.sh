@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The whole bench in one command: a release build, then every figure beside its reference in
 # the same run, printed as one table (docs/performance.md explains each row).
-#   bench/run_all.sh [build-dir]        (default build-perf; takes about five minutes)
+#   bench/run_all.sh [build-dir]        (default build-perf; takes about 20 minutes)
 # Installs what it needs (Xvfb, hyperfine, wrk, nginx, jq) when missing.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -66,6 +66,8 @@ svc() { awk -v k="$1" '$1 == k { print $2 }' "$work/service.txt"; }
 echo "live table (the web app as a follower, 40 changes)..." >&2
 "$here/live_bench.sh" "$build" >"$work/live.txt"
 live() { awk -v k="$1" '$1 == k { print $2 }' "$work/live.txt"; }
+echo "web app in headless Chromium (3 runs of each page, 60 s idle)..." >&2
+web_rows=$(TK_WEB_BENCH_FORMAT=markdown "$root/bench/web_bench.sh" "$build")
 
 strip -o "$work/tallykeep.stripped" "$build/tallykeep"
 size_mb=$(stat -c %s "$work/tallykeep.stripped" | awk '{ printf "%.2f", $1 / 1048576 }')
@@ -106,4 +108,5 @@ cat <<EOF
 | Opening the score sheet, 99 matches x 12 groups, with its draw: median / p99 | — | $(f2 "$(sheet BM_OpenSheet99x12 p50_ms)") / $(f2 "$(sheet BM_OpenSheet99x12 p99_ms)") ms | a play screen frame $(f2 "$(sheet BM_PlayFrame12 p50_ms)") / $(f2 "$(sheet BM_PlayFrame12 p99_ms)") ms | $(ratio "$(sheet BM_OpenSheet99x12 p50_ms)" "$(sheet BM_PlayFrame12 p50_ms)")x |
 | Live table: an owner's change shown on a follower's phone (web app, headless Chromium), median / p95 | <= 500 ms | $(live follower_median_ms) / $(live follower_p95_ms) ms | the same event to a plain EventSource page $(live sse_median_ms) / $(live sse_p95_ms) ms | $(ratio "$(live follower_median_ms)" "$(live sse_median_ms)")x |
 | (1,000-object engine frame: step / step + software draw) | — | $(jq -r '.benchmarks[0].real_time / 1e6' "$work/engine.json" | xargs printf "%.2f") / $(jq -r '.benchmarks[1].real_time / 1e6' "$work/engine.json" | xargs printf "%.2f") ms | — | — |
+$web_rows
 EOF

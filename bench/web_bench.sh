@@ -2,7 +2,8 @@
 # The web app's figures beside an empty SDL2 page built the same way and a blank page
 # (bench/web/web_bench.mjs).
 #   bench/web_bench.sh [native-build-dir]     (default build/test; needs its tallykeep-service)
-#   TK_WEB_BENCH_RUNS (3) runs of each page, TK_WEB_IDLE_SECONDS (60) of idle CPU in each
+#   TK_WEB_BENCH_RUNS (3) runs of each page, TK_WEB_IDLE_SECONDS (60) of idle CPU in each,
+#   TK_WEB_BENCH_FORMAT=markdown: rows of bench/run_all.sh's table
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/test}
@@ -19,4 +20,4 @@ cp bench/web/bare.html bench/web/blank.html "$site/"
 for file in "$site"/bare.*; do gzip -9 -k -n "$file"; brotli -q 11 -k "$file"; done
 [ -x "$build/service/tallykeep-service" ] || cmake --build "$build" --target tallykeep-service
 node bench/web/web_bench.mjs --service "$build/service/tallykeep-service" --site "$site" --runs "${TK_WEB_BENCH_RUNS:-3}" \
-  --idle "${TK_WEB_IDLE_SECONDS:-60}"
+  --idle "${TK_WEB_IDLE_SECONDS:-60}" --format "${TK_WEB_BENCH_FORMAT:-text}"

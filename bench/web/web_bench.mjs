@@ -3,6 +3,7 @@
 // worker's cache (with where its time goes), and the tab's idle CPU (the app on its play
 // screen), beside a blank page: Chromium's own floor.
 //   node bench/web/web_bench.mjs --service SERVICE --site SITE_WITH_BARE_PAGE [--runs 3] [--idle 60]
+//                                [--format markdown]     (rows of bench/run_all.sh's table)
 import path from 'node:path';
 import {parseArgs} from 'node:util';
 
@@ -12,7 +13,8 @@ import {closePhone, launchPhone, phonePage} from '../../tests/web/lib/phone.js';
 import {browserCpuSeconds, startupProbe} from './probes.mjs';
 
 const {values: options} = parseArgs({options: {service: {type: 'string'}, site: {type: 'string'},
-                                                runs: {type: 'string'}, idle: {type: 'string'}}});
+                                                runs: {type: 'string'}, idle: {type: 'string'},
+                                                format: {type: 'string'}}});
 const runs = Number(options.runs || 3);
 const idleSeconds = Number(options.idle || 60);
 const service = await startService(path.resolve(options.service), path.resolve(options.site));
@@ -84,26 +86,43 @@ async function measure(url, {app = false, startup = true} = {}) {
 }
 
 const seconds = (v) => `${(v / 1000).toFixed(2)} s`;
-const spread = (values) => `${seconds(median(values))} (${(Math.min(...values) / 1000).toFixed(2)}-${(Math.max(...values) / 1000).toFixed(2)})`;
-const percent = (cpu, key) => `${median(cpu.map((c) => c[key])).toFixed(2)} % (${Math.min(...cpu.map((c) => c[key])).toFixed(2)}-${Math.max(...cpu.map((c) => c[key])).toFixed(2)})`;
+const range = (values, digits, scale = 1) =>
+  `(${(Math.min(...values) / scale).toFixed(digits)}-${(Math.max(...values) / scale).toFixed(digits)})`;
+const spread = (values) => `${seconds(median(values))} ${range(values, 2, 1000)}`;
+const percent = (cpu, key) => { const v = cpu.map((c) => c[key]); return `${median(v).toFixed(2)} % ${range(v, 2)}`; };
+const ratio = (a, b) => (b > 0 ? `${(a / b).toFixed(2)}x` : '-');
 try {
   const app = await measure(`${service.origin}/app/`, {app: true});
   const bare = await measure(`${service.origin}/app/bare.html`);
   const blank = await measure(`${service.origin}/app/blank.html`, {startup: false});
-  const row = (figure, goal, a, b, c = '') => console.log(`${figure.padEnd(44)} ${goal.padEnd(9)} ${a.padEnd(24)} ${b.padEnd(24)} ${c}`);
-  row(`web figure (median of ${runs}, min-max)`, 'goal', 'app', 'empty SDL2 page', 'blank page');
-  row('transferred on a first visit', '<= 1.5 MB', `${(app.bytes / 1e6).toFixed(2)} MB`, `${(bare.bytes / 1e6).toFixed(2)} MB`);
-  row('first frame from navigation', '<= 1.5 s', spread(app.cold), spread(bare.cold));
-  row('first frame from the service worker', '<= 0.5 s', spread(app.warm), '-');
-  for (const [phase, label] of [['page', 'page from the worker'], ['script', 'runtime script run'],
-                                ['wasm', 'wasm compiled'], ['ready', 'files and IndexedDB ready'],
-                                ['drawn', 'first frame drawn'], ['presented', 'first frame presented']])
-    row(`  ${label} (at)`, '', spread(app.phases.map((p) => p[phase])), '');
-  row(`idle CPU, main thread, ${idleSeconds} s (app: play screen)`, '<= 1 %', percent(app.cpu, 'main'), percent(bare.cpu, 'main'), percent(blank.cpu, 'main'));
-  row(`idle CPU, all of Chromium, ${idleSeconds} s`, '', percent(app.cpu, 'all'), percent(bare.cpu, 'all'), percent(blank.cpu, 'all'));
-  row('  of which in the app\'s own frames (wasm + JS)', '', percent(app.cpu, 'own'), '-', '-');
-  row('idle frames per second', '', median(app.cpu.map((c) => c.fps)).toFixed(2), median(bare.cpu.map((c) => c.fps)).toFixed(2), '-');
-  row('canvas (pixels)', '', app.cpu[0].canvas, bare.cpu[0].canvas, '-');
+  const cpu = (result, key) => median(result.cpu.map((c) => c[key]));
+  const phase = (name) => seconds(median(app.phases.map((p) => p[name])));
+  // figure, goal, app, empty SDL2 page, blank page, app / empty page
+  const rows = [
+    ['transferred on a first visit (brotli)', '<= 1.5 MB', `${(app.bytes / 1e6).toFixed(2)} MB`,
+     `${(bare.bytes / 1e6).toFixed(2)} MB`, '-', ratio(app.bytes, bare.bytes)],
+    ['first frame from navigation', '<= 1.5 s', spread(app.cold), spread(bare.cold), '-', ratio(median(app.cold), median(bare.cold))],
+    ['first frame from the service worker', '<= 0.5 s', spread(app.warm), '-', '-', '-'],
+    [`  done at: page ${phase('page')}, script ${phase('script')}, wasm ${phase('wasm')}, files and IndexedDB ` +
+     `${phase('ready')}, drawn ${phase('drawn')}`, '', '', '', '', ''],
+    [`idle CPU, play screen, ${idleSeconds} s: the page's main thread`, '<= 1 %', percent(app.cpu, 'main'),
+     percent(bare.cpu, 'main'), percent(blank.cpu, 'main'), ratio(cpu(app, 'main'), cpu(bare, 'main'))],
+    ['  all of Chromium (renderer, GPU, browser)', '', percent(app.cpu, 'all'), percent(bare.cpu, 'all'),
+     percent(blank.cpu, 'all'), ratio(cpu(app, 'all'), cpu(bare, 'all'))],
+    ['  the app\'s own frames (wasm + JS)', '', percent(app.cpu, 'own'), '-', '-', '-'],
+    ['  frames a second; canvas', '', `${cpu(app, 'fps').toFixed(2)}; ${app.cpu[0].canvas}`,
+     `${cpu(bare, 'fps').toFixed(2)}; ${bare.cpu[0].canvas}`, '-', '-'],
+  ];
+  if (options.format === 'markdown') {
+    for (const [figure, goal, a, b, c, r] of rows) {
+      const reference = b === '-' ? '—' : `empty SDL2 page ${b}${c === '-' ? '' : `; blank page ${c}`}`;
+      console.log(`| Web app, ${figure.trim()}${a ? `: median of ${runs} (range)` : ''} | ${goal || '—'} | ${a || '—'} | ${reference} | ${r || '—'} |`);
+    }
+  } else {
+    const line = (cells) => console.log(cells.map((cell, i) => cell.padEnd([44, 10, 24, 24, 24, 0][i])).join(' '));
+    line([`web figure (median of ${runs}, range)`, 'goal', 'app', 'empty SDL2 page', 'blank page', 'app/empty']);
+    for (const row of rows) line(row);
+  }
 } finally {
   service.stop();
 }

@@ -23,7 +23,7 @@ if [ -n "${TK_WEB_CACHE:-}" ]; then cache=$TK_WEB_CACHE
 elif [ "$(id -u)" -eq 0 ]; then cache=/var/cache/tallykeep-web
 else cache=${XDG_CACHE_HOME:-$HOME/.cache}/tallykeep-web
 fi
-key=$( (printf '%s\n' "${sources[@]}"; emcc --version | head -1; cat "$0") | sha256sum | cut -c1-16)
+key=$( (printf '%s\n' "${sources[@]}"; emcc --version | sed -n 1p; cat "$0") | sha256sum | cut -c1-16)
 prefix=$cache/libs-$key
 if [ -f "$prefix/.complete" ]; then
   echo "$prefix"

@@ -146,10 +146,12 @@ bool SdlBackend::Open(const std::string& title, int width, int height) {
   return true;
 }
 
+#ifndef __EMSCRIPTEN__  // a page's icons are the manifest's: web_backend.cpp
 void SdlBackend::SetIcon(const std::string& pictureAsset) {
   // SDL copies the pixels, so the picture may go.
   if (auto icon = Picture::FromAsset(pictureAsset)) SDL_SetWindowIcon(window_, icon->Surface());
 }
+#endif
 
 void SdlBackend::HandleEvents() {
   auto& input = engine_->Input();

@@ -133,6 +133,9 @@ void SdlDevice::SetScreenMaySleep(bool maySleep) {
   EM_ASM({ Module.tkWakeLock && Module.tkWakeLock($0 == 0); }, maySleep);
 }
 
+// The page's icons come from its manifest; drawing the picture would only delay the first frame.
+void SdlBackend::SetIcon(const std::string&) {}
+
 void SdlBackend::Run() {
   // Output pixels per CSS pixel.
   auto ratio = [this] {
