@@ -1,6 +1,8 @@
 #include "history/kept_game.h"
 
 #include "core/account_session.h"
+#include "history/unkept_games.h"
+#include "history/upload_outbox.h"
 #include "platform/time/clock.h"
 
 namespace Vessora::Tallykeep::V2 {
@@ -33,23 +35,56 @@ LastKept& LastKeptGame() {
   return last;
 }
 
+std::optional<UnkeptGame>& Unkept() {
+  static std::optional<UnkeptGame> unkept;
+  return unkept;
+}
+
 }  // namespace
 
 bool KeepFinishedGame(const Gambling& gambling, int initialValue, bool victoryByLowest, bool signedIn) {
   HistoryStore* store = HistoryStore::Shared();
   LastKept& last = LastKeptGame();
-  if (!store) return false;
+  Unkept().reset();
   FinishedGame game = FinishedGame::Of(gambling, initialValue, victoryByLowest, platform::Clock::NowUtc().UnixSeconds(),
                                        signedIn);
+  game.clientId = NewClientId();
   if (signedIn) game.account = AccountSession::Account();
-  if (last.reopened && last.record == &gambling && store->Replace(last.id, game)) {
+  if (store && last.reopened && last.record == &gambling && store->Replace(last.id, game)) {
     last.reopened = false;
     store->QueueCorrection(last.id);
     return true;
   }
-  std::optional<int64_t> id = store->Add(game);
+  std::optional<int64_t> id = store ? store->Add(game) : std::nullopt;
   last = {&gambling, id.value_or(0), false};
-  return id.has_value();
+  if (id) return true;
+  // Not lost: held on disk when that can still be written, and sent from memory meanwhile.
+  Unkept() = UnkeptGame{game, HoldUnkept(game), store ? store->TakeNotice() : std::nullopt};
+  if (signedIn) UploadOutbox::SendUnkept(game.record, game.clientId);
+  return false;
+}
+
+const std::optional<UnkeptGame>& LastUnkeptGame() { return Unkept(); }
+
+bool RetryUnkeptGames() {
+  HistoryStore* store = HistoryStore::Shared();
+  std::optional<UnkeptGame>& unkept = Unkept();
+  if (!store) return false;
+  if (unkept && !store->HasClientId(unkept->game.clientId)) {
+    std::optional<int64_t> id = store->Add(unkept->game);
+    if (!id) {
+      unkept->why = store->TakeNotice();
+      return false;
+    }
+    if (LastKeptGame().id == 0) LastKeptGame().id = *id;
+  }
+  if (!StoreHeldGames(*store)) {
+    if (unkept) unkept->why = store->TakeNotice();
+    return false;
+  }
+  if (unkept) UploadOutbox::ForgetUnkept(unkept->game.clientId);
+  unkept.reset();
+  return true;
 }
 
 namespace {

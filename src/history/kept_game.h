@@ -16,10 +16,23 @@ enum class CorrectionUpload {
   OldPointsKept, // sent before service ids were kept: the service's copy stays as it was
 };
 
-// Stores the game just finished in the shared store, now; false (a notice waits) when it could
-// not be stored. A game reopened by a correction (KeptGameCorrected) replaces its own row when
-// the same record is finished again.
+// Stores the game just finished in the shared store, now. False when it could not be stored:
+// the game is then held on disk to be stored later (unkept_games.h) if that can be written,
+// sent from memory for a signed-in user, and LastUnkeptGame says so. A game reopened by a
+// correction (KeptGameCorrected) replaces its own row when the same record is finished again.
 bool KeepFinishedGame(const Gambling& gambling, int initialValue, bool victoryByLowest, bool signedIn);
+
+// The game the last KeepFinishedGame could not store: `held` when it waits on disk and not
+// only in memory, `why` the store's message for the user.
+struct UnkeptGame {
+  FinishedGame game;
+  bool held = false;
+  std::optional<std::string> why;
+};
+const std::optional<UnkeptGame>& LastUnkeptGame();
+// Stores the last unkept game and every held one now; true once none waits (LastUnkeptGame
+// then empty), false with a fresh `why`.
+bool RetryUnkeptGames();
 // A correction of the game kept last (its record still the same object): still over, its row
 // takes the corrected record now and, if it was already sent, queues its correction; reopened,
 // the row waits to be replaced when it ends again (and queues the correction then).

@@ -6,6 +6,7 @@
 #include "core/account_session.h"
 #include "core/web_service.h"
 #include "history/history_store.h"
+#include "history/unkept_games.h"
 #include "platform/core/log.h"
 #include "platform/data/json_value.h"
 #include "platform/time/clock.h"
@@ -54,13 +55,21 @@ int64_t UploadOutbox::DelayAfter(int attempts) {
 
 void UploadOutbox::Awake() {
   RunningOutbox() = Weak();
-  if (HistoryStore* store = HistoryStore::Shared()) store->MakeWaitingDue();
+  MakeQueueDue();
 }
 
 void UploadOutbox::OnApplicationPause(bool paused) {
   if (paused) return;
-  if (HistoryStore* store = HistoryStore::Shared()) store->MakeWaitingDue();
+  MakeQueueDue();
   SendSoon();
+}
+
+void UploadOutbox::MakeQueueDue() {
+  HistoryStore* store = HistoryStore::Shared();
+  if (!store) return;
+  // Finished games that could not be kept before (a full disk, say) join the queue first.
+  if (HasHeldGames()) StoreHeldGames(*store);
+  store->MakeWaitingDue();
 }
 
 void UploadOutbox::Update(float) {
@@ -69,11 +78,15 @@ void UploadOutbox::Update(float) {
   if (AccountSession::IsSignedIn() && GameManager::HasInstance()) SendNext();
 }
 
-void UploadOutbox::SendUnkept(std::string record) {
+void UploadOutbox::SendUnkept(std::string record, std::string clientId) {
   UploadOutbox* outbox = Instance();
   if (!outbox) return;
-  outbox->unkept_.push_back({std::move(record), NewClientId(), AccountSession::Account()});
+  outbox->unkept_.push_back({std::move(record), std::move(clientId), AccountSession::Account()});
   SendSoon();
+}
+
+void UploadOutbox::ForgetUnkept(const std::string& clientId) {
+  if (UploadOutbox* outbox = Instance()) outbox->Drop({0, clientId});
 }
 
 void UploadOutbox::SendNext() {

@@ -45,8 +45,10 @@ class UploadOutbox : public platform::Component {
   // Looks at the queue on the next frame.
   static void SendSoon();
   // A finished game the history could not keep (its database unusable or the disk full): sent
-  // from memory under a client id of its own, with the same retries, while the app runs.
-  static void SendUnkept(std::string record);
+  // from memory under its client id, with the same retries, while the app runs.
+  static void SendUnkept(std::string record, std::string clientId);
+  // The history has kept that game after all: it goes from there.
+  static void ForgetUnkept(const std::string& clientId);
   // The wait after `attempts` failed attempts in a row (attempts >= 1).
   static int64_t DelayAfter(int attempts);
   bool Sending() const { return request_.Pending(); }
@@ -73,6 +75,7 @@ class UploadOutbox : public platform::Component {
     std::string serviceId;  // non-empty: a correction of the service's copy
   };
 
+  void MakeQueueDue();
   void SendNext();
   void Send(Attempt sending);
   void HandleReply(const Attempt& sent, const platform::HttpResponse& reply);

@@ -1,7 +1,7 @@
 #include "history_screens/history_list_controller.h"
 
-
 #include "core/task_bar.h"
+#include "history/unkept_games.h"
 #include "history_screens/game_filter_bar.h"
 #include "model/game_data.h"
 #include "platform/data/record_json.h"
@@ -46,6 +46,8 @@ void HistoryListController::Awake() {
 }
 
 void HistoryListController::Start() {
+  // Games finished while the history could not keep them come in first.
+  if (HistoryStore* store = HistoryStore::Shared(); store && HasHeldGames()) StoreHeldGames(*store);
   Show(std::nullopt);
   if (HistoryStore* store = HistoryStore::Shared()) {
     if (auto notice = store->TakeNotice()) parts_.notice->ShowNotice("Atenção", *notice);

@@ -175,11 +175,10 @@ void GamblingController::FinishGame() {
   if (_decidedByCorrection) _gambling->Matches().pop_back();
   _gambling->SettleMatchCount();
   UpdateVictoryController(*_gameData, *_gambling);
-  const bool signedIn = AccountSession::IsSignedIn();
-  if (!KeepFinishedGame(*_gambling, core.InitialValue(), _gameData->VictoryByLowest(), signedIn) && signedIn)
-    UploadOutbox::SendUnkept(_gambling->ToString());
+  const bool kept = KeepFinishedGame(*_gambling, core.InitialValue(), _gameData->VictoryByLowest(), AccountSession::IsSignedIn());
   UploadOutbox::SendSoon();
-  core.DeleteState();
+  // The saved game stays until the finished one is safe: kept, or held beside it.
+  if (kept || LastUnkeptGame()->held) core.DeleteState();
   if (_journal) _journal->End();
   GetEngine().LoadScreen("Trophy");
 }

@@ -9,6 +9,7 @@
 #include "scoring/scoring_screens.h"
 #include "shell/basic_modal.h"
 #include "scoring/screen_designs.h"
+#include "scoring/unkept_game_notice.h"
 #include "shell/design_kit.h"
 #include "shell/screen_frame.h"
 #include "shell/task_bar_template.h"
@@ -64,6 +65,7 @@ void BuildTrophy(Object& root) {
   BasicModal& notice = MakeBasicModal(root, "CorrectionNotice", "OK", "");
   sheetButton.OnClick([&sheets] { sheets.OpenSheet(); });
   sheets.SetOnCorrected([&endGame, &notice](const MatchCorrection& outcome) { endGame.OnMatchCorrected(outcome, notice); });
+  AddUnkeptGameNotice(root);
 }
 
 }  // namespace Vessora::Tallykeep::V2

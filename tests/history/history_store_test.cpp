@@ -2,6 +2,7 @@
 
 #include "history/kept_game.h"
 #include "history/name_key.h"
+#include "history/unkept_games.h"
 #include "history_fixtures.h"
 #include "platform/data/files.h"
 
@@ -162,4 +163,36 @@ TEST_F(StoreTest, ACorrectionOnTheTrophyUpdatesTheKeptGameAndAReopenedGameKeepsI
   ASSERT_TRUE(KeepFinishedGame(game, 0, false, true));  // a replay is a game of its own
   EXPECT_EQ(shared.Count(std::nullopt), 2);
   HistoryStore::CloseShared();
+}
+
+// Held while the store could not take them, then stored at the next chance, whole, once.
+TEST_F(StoreTest, HeldGamesAreStoredOnceWithTheirQueueAndADamagedFileIsKeptAside) {
+  platform::DataFolder::Set(folder.Path());
+  Gambling toTarget = GameOf(Game::Buraco, {{"Ana"}, {"Bia"}}, {{1800, 200}, {1300, 900}});
+  toTarget.decision = {DecisionRule::Target, 3000};
+  FinishedGame queued = Finished(toTarget, 500, true);
+  queued.clientId = NewClientId();
+  queued.account = "ana@example.com";
+  FinishedGame local = Finished(GameOf(Game::Truco, {{"Zé"}, {"Caio"}}, {{12, 3}}), 600);
+  local.clientId = NewClientId();
+  ASSERT_TRUE(HoldUnkept(queued));
+  ASSERT_TRUE(HoldUnkept(local));
+  ASSERT_TRUE(HoldUnkept(local));  // held once
+  ASSERT_TRUE(Store().Add(local));  // one of them made it after all
+  ASSERT_TRUE(StoreHeldGames(Store()));
+  EXPECT_FALSE(HasHeldGames());
+  auto all = Store().All();
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_EQ(all[0].clientId, queued.clientId);
+  EXPECT_EQ(all[0].record, queued.record);
+  EXPECT_EQ(all[0].decision, queued.decision);
+  EXPECT_EQ(all[0].endedAt, 500);
+  EXPECT_EQ(Store().NextDue(0, "ana@example.com")->clientId, queued.clientId);
+  EXPECT_FALSE(Store().NextDue(0, "bia@example.com"));
+  EXPECT_EQ(Store().Page(std::nullopt, 0, 5)[1].summary, "Ana venceu");
+
+  data_test::WriteRaw(platform::DataFolder::File(kUnkeptGamesFile), R"({"format":"tallykeep-unkept","games":[{"client_id":1}]})");
+  EXPECT_TRUE(StoreHeldGames(Store()));
+  EXPECT_EQ(Store().Count(std::nullopt), 2);
+  EXPECT_EQ(data_test::AsideCopiesOf(platform::DataFolder::File(kUnkeptGamesFile)).size(), 1u);
 }

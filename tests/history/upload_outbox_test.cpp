@@ -219,7 +219,7 @@ TEST_F(OutboxAgainstTheService, AGameTheHistoryCannotKeepArrivesOnceThroughFailu
   std::filesystem::create_directory(platform::DataFolder::File(HistoryStore::kFileName));  // no database there
   proxy.Script({Fault::ServerError, Fault::ServiceDown, Fault::ServerError});
   StartUploadOutbox(app.engine());
-  UploadOutbox::SendUnkept(GameOf(Game::Truco, {{"Zé"}, {"Ana"}}, {{12, 3}}).ToString());
+  UploadOutbox::SendUnkept(GameOf(Game::Truco, {{"Zé"}, {"Ana"}}, {{12, 3}}).ToString(), NewClientId());
   ASSERT_TRUE(RunUntil([&] { return proxy.Posts() == 4 && !platform::HttpClient::Shared().Busy(); }));
   RunFrames(20);
   EXPECT_EQ(proxy.Posts(), 4);

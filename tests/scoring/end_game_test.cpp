@@ -2,12 +2,14 @@
 
 #include "core/app_config.h"
 #include "history/kept_game.h"
+#include "history/unkept_games.h"
 #include "history/upload_outbox.h"
 #include "platform/core/log.h"
 #include "platform/data/settings.h"
 #include "platform/net/http_client.h"
 #include "platform/time/clock.h"
 #include "scoring/end_game.h"
+#include "scoring/unkept_game_notice.h"
 #include "scoring_fixture.h"
 #include "support/local_http_server.h"
 
@@ -242,6 +244,51 @@ TEST_F(ScoringUploadTest, FinishingWhileSignedOutReportsTheEndAndSendsNothing) {
 
 namespace scoring_test {
 namespace {
+
+// The history's database cannot grow (the file size limit standing in for a full disk): the
+// trophy says so at once. A small file may still be written (the game is held beside the saved
+// game, which goes) or not even that (the saved game stays, the game waits in memory); either
+// way "Tentar de novo" keeps it once there is room, and nothing was half-written meanwhile.
+TEST_F(ScoringUploadTest, AGameTheHistoryCannotKeepIsToldOnTheTrophyAndKeptOnRetry) {
+  ASSERT_TRUE(HistoryStore::Shared());
+  const auto saved = platform::DataFolder::File("GameState.dat");
+  const auto held = platform::DataFolder::File(kUnkeptGamesFile);
+  const struct {
+    rlim_t bytes;
+    bool held;
+    const char* says;
+  } cases[] = {{3000, true, "guardada à parte"}, {16, false, "só enquanto o app estiver aberto"}};
+  int kept = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.says);
+    Play(NewGame(Game::Truco, Type::Running, 1, TypePlayers::Single, {"Ana", "João"}));
+    EnterPoints({12, 7});
+    {
+      FullDisk full(c.bytes);
+      EndMatch();
+      ASSERT_TRUE(driver().Tap("FinishGame").ok);
+      Run(VictoryModal::kFade + 0.3);
+      ASSERT_EQ(engine().CurrentScreenName(), "Trophy");
+      EXPECT_TRUE(driver().LabelShows(kUnkeptTitle));
+      EXPECT_TRUE(driver().LabelShows(c.says));
+      EXPECT_EQ(std::filesystem::exists(held), c.held);
+      EXPECT_NE(std::filesystem::exists(saved), c.held);
+      EXPECT_EQ(HistoryStore::Shared()->Count(std::nullopt), kept);
+      if (!c.held) {
+        Press("Tentar de novo");  // still no room
+        Run(0.3);
+        EXPECT_TRUE(driver().LabelShows(kUnkeptTitle));
+      }
+    }
+    Press("Tentar de novo");
+    Run(0.3);
+    EXPECT_TRUE(driver().LabelShows("Partida guardada"));
+    EXPECT_EQ(HistoryStore::Shared()->Count(std::nullopt), ++kept);
+    EXPECT_FALSE(std::filesystem::exists(held));
+    EXPECT_FALSE(std::filesystem::exists(saved));
+    Press("Confirm");
+  }
+}
 
 TEST_F(ScoringUploadTest, AGameTheHistoryCannotKeepIsStillSent) {
   HistoryStore::CloseShared();
