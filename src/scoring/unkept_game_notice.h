@@ -13,7 +13,7 @@ inline constexpr const char* kUnkeptTitle = "Partida não guardada";
 inline constexpr const char* kHeldAside =
     "A partida ficou guardada à parte e entra em \"Minhas partidas\" assim que for possível.";
 inline constexpr const char* kOnlyInMemory =
-    "A partida fica guardada só enquanto o app estiver aberto: libere espaço e tente de novo.";
+    "Até lá, a partida fica guardada só enquanto o app estiver aberto.";
 
 class UnkeptGameNotice : public platform::Component {
  public:
