@@ -29,6 +29,15 @@ class ScoringJournalTest : public ScoringTest {
     core().DeleteState();
     Play(core().CurrentGambling());
   }
+  // As if killed now: the next run reads only what is on disk (leaving the screen would end
+  // the journal) and continues the saved game.
+  void ContinueAsIfKilled() {
+    const std::string before = JournalText();
+    core().SetCurrentGambling(nullptr);
+    engine().LoadScreenNow("Main");
+    std::ofstream(Journal(), std::ios::trunc) << before;
+    Continue();
+  }
   int AsideFiles() {
     int count = 0;
     for (const auto& entry : fs::directory_iterator(platform::DataFolder::Path()))
@@ -48,12 +57,7 @@ TEST_F(ScoringJournalTest, AContinuedGameGetsItsOpenMatchBackWithTheClockAndTheC
   EXPECT_NE(written.find("P 1 1\n"), std::string::npos);
   EXPECT_NE(written.find("T 75\n"), std::string::npos);
 
-  // As if killed now: the next run reads only what is on disk.
-  const std::string before = JournalText();
-  core().SetCurrentGambling(nullptr);
-  engine().LoadScreenNow("Main");
-  std::ofstream(Journal(), std::ios::trunc) << before;
-  Continue();
+  ContinueAsIfKilled();
   EXPECT_EQ(Title(), "Buraco: 2 de 5");
   EXPECT_EQ(Points(0), 120);
   EXPECT_EQ(FieldText("Points0"), "120");
@@ -69,11 +73,7 @@ TEST_F(ScoringJournalTest, TheFirstMatchOfANewGameComesBackAfterAKill) {
   Play(NewGame(Game::Buraco, Type::Running, 5, TypePlayers::Doubles, {"Ana", "Bia", "Caio", "Duda"}));
   TypePoints(0, "80");
   Run(3);
-  const std::string before = JournalText();
-  core().SetCurrentGambling(nullptr);
-  engine().LoadScreenNow("Main");
-  std::ofstream(Journal(), std::ios::trunc) << before;
-  Continue();
+  ContinueAsIfKilled();
   EXPECT_EQ(Title(), "Buraco: 1 de 5");
   EXPECT_EQ(gambling().Matches().size(), 1u);
   EXPECT_EQ(Points(0), 80);
