@@ -104,6 +104,28 @@ TEST_F(ScoringSheetTest, ACorrectionOrAReopenedMatchThatCannotBeSavedIsToldAndTh
   EXPECT_EQ(platform::ReadFile(StateFile()), before);
 }
 
+TEST_F(ScoringSheetTest, AFinishedGameReopenedByACorrectionThatCannotBeSavedIsToldAndPlaysOn) {
+  Play(NewGame(Game::Truco, Type::BestOf, 3, TypePlayers::Single, {"Ana", "Bia"}));
+  PlayMatch({12, 3});
+  EnterPoints({12, 1});
+  EndMatch();
+  Press("FinishGame");
+  ASSERT_EQ(engine().CurrentScreenName(), "Trophy");
+  const int status = data_test::RunInChild([&] {
+    data_test::DropWritePermission(platform::DataFolder::Path());
+    OpenSheet();
+    Correct(2, {1, 12});
+    EXPECT_TRUE(driver().LabelShows("Partida não salva"));
+    EXPECT_EQ(engine().CurrentScreenName(), "Trophy");
+    Press("Confirm");
+    EXPECT_EQ(engine().CurrentScreenName(), "PlayG2");
+    EXPECT_FALSE(driver().LabelShows("Partida não salva"));  // told once
+    return testing::Test::HasFailure() ? 1 : 0;
+  });
+  data_test::RestoreWritePermission(platform::DataFolder::Path());
+  EXPECT_EQ(status, 0);
+}
+
 TEST_F(ScoringSheetTest, TheOpenMatchAndCancelledEditsChangeNothing) {
   Play(NewGame(Game::Truco, Type::BestOf, 3, TypePlayers::Single, {"Ana", "Bia"}));
   PlayMatch({12, 3});
