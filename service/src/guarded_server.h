@@ -1,11 +1,12 @@
-// cpp-httplib's server with two guards it lacks (0.11): a deadline for each request's head
-// (and a longer one for its body), and a bound on the connections one client address holds.
-// The library's read time-out is per read, so a client trickling a byte every few seconds
-// kept a request thread for as long as it liked; and a few hundred such clients held them all.
+// cpp-httplib's server with two guards it lacks (0.11), over plain TCP and over TLS alike: a
+// deadline for each request's head (the TLS handshake included, and a longer one for its body),
+// and a bound on the connections one client address holds. The library's read time-out is per
+// read, so a client trickling a byte every few seconds kept a request thread for as long as it
+// liked; and a few hundred such clients held them all.
 //
 // The library hands each accepted connection to process_and_close_socket(); this class serves
-// the connection there itself, reading through a stream of its own that ends any read past the
-// deadline, and calls the library's process_request() for each request on it.
+// the connection there itself, reading through a DeadlineStream, and calls the library's
+// process_request() for each request on it.
 #pragma once
 
 #include <httplib.h>
@@ -13,8 +14,12 @@
 #include <chrono>
 #include <cstddef>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <unordered_map>
+
+#include "command_line.h"
+#include "deadline_stream.h"
 
 namespace tk::service {
 
@@ -27,14 +32,17 @@ struct ConnectionLimits {
 
 class GuardedServer : public httplib::Server {
  public:
-  explicit GuardedServer(ConnectionLimits limits) : limits_(std::move(limits)) {}
+  // HTTPS when `tls` names a certificate and key; throws when they cannot be used.
+  explicit GuardedServer(ConnectionLimits limits, const TlsFiles& tls = {});
 
  private:
   bool process_and_close_socket(socket_t sock) override;
+  void Serve(DeadlineStream& stream);
   bool Admit(const std::string& address);
   void Release(const std::string& address);
 
   const ConnectionLimits limits_;
+  std::optional<TlsContext> tls_;
   std::mutex mutex_;
   std::unordered_map<std::string, std::size_t> open_;
 };

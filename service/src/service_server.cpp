@@ -45,9 +45,7 @@ bool HeadersTooLarge(const httplib::Request& req) {
 }  // namespace
 
 ServiceServer::ServiceServer(ServiceContext& context, const TlsFiles& tls)
-    : owned_server_(tls.Enabled()
-                        ? MakeHttpServer(tls)
-                        : std::make_unique<GuardedServer>(ConnectionLimits{.unlimited_address = context.trusted_proxy})),
+    : owned_server_(std::make_unique<GuardedServer>(ConnectionLimits{.unlimited_address = context.trusted_proxy}, tls)),
       server_(*owned_server_),
       context_(context) {
   // Replies hold tokens, profiles and histories: no cache keeps them, and no browser guesses

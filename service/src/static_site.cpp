@@ -102,16 +102,6 @@ void ServeFile(const std::filesystem::path& folder, const std::string& name, con
 
 }  // namespace
 
-std::unique_ptr<httplib::Server> MakeHttpServer(const TlsFiles& tls) {
-  if (!tls.Enabled()) return std::make_unique<httplib::Server>();
-  auto server = std::make_unique<httplib::SSLServer>(tls.certificate.c_str(), tls.key.c_str());
-  if (!server->is_valid()) {
-    throw std::runtime_error("cannot use the TLS certificate " + tls.certificate.string() + " with the key " +
-                             tls.key.string());
-  }
-  return server;
-}
-
 void AddStaticSite(httplib::Server& server, const std::filesystem::path& folder) {
   server.Get("/app", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/app/", 301); });
   server.Get("/app/", [folder](const httplib::Request& req, httplib::Response& res) {

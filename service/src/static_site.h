@@ -1,8 +1,6 @@
-// The web app's files served at /app/ beside the API, from the same origin, and the choice of
-// plain HTTP or HTTPS for the whole service.
+// The web app's files served at /app/ beside the API, from the same origin.
 //
-//   auto server = MakeHttpServer(options.tls);   // HTTPS when a certificate and key are named
-//   AddStaticSite(*server, "/srv/tallykeep/site");
+//   AddStaticSite(server, "/srv/tallykeep/site");
 //
 // Contract:
 // - GET and HEAD of /app/NAME answer the file NAME of the folder (a flat folder: names of
@@ -18,14 +16,8 @@
 #include <httplib.h>
 
 #include <filesystem>
-#include <memory>
-
-#include "command_line.h"
 
 namespace tk::service {
-
-// An HTTPS server when `tls` is enabled; throws when the certificate or key cannot be used.
-std::unique_ptr<httplib::Server> MakeHttpServer(const TlsFiles& tls);
 
 void AddStaticSite(httplib::Server& server, const std::filesystem::path& folder);
 

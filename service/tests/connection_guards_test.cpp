@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <memory>
 #include <thread>
 
 #include "protection_support.h"
@@ -23,13 +24,38 @@ constexpr bool kSanitizedBuild = false;
 
 constexpr const char* kFeedRequest = "GET /mobilegames/banners.xml HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n";
 
-TEST_F(ConnectionGuardsTest, ClientsTricklingTheirRequestHeadAreCutAtTheDeadline) {
-  std::vector<int> tricklers;
+// The same guards over plain TCP and over TLS (--tls-cert), where the handshake is part of the
+// first request's head.
+class ConnectionGuardsOverTransportTest : public ::testing::TestWithParam<bool> {
+ protected:
+  bool Tls() const { return GetParam(); }
+  std::vector<std::string> Options() {
+    if (!Tls()) return {};
+    const TestCertificate files = WriteTestCertificate(certificates_.Path());
+    return {"--tls-cert", files.certificate.string(), "--tls-key", files.key.string()};
+  }
+  int FeedStatusFrom(const std::string& from) {
+    return StatusOfRequestFrom(from, service_.Port(), kFeedRequest, Tls());
+  }
+
+  TempDir certificates_;
+  TempDir data_;
+  ServiceProcess service_{data_.Path(), "127.0.0.1:0", Options()};
+};
+
+INSTANTIATE_TEST_SUITE_P(PlainAndTls, ConnectionGuardsOverTransportTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Tls" : "Plain"; });
+
+TEST_P(ConnectionGuardsOverTransportTest, ClientsTricklingTheirRequestHeadAreCutAtTheDeadline) {
+  std::vector<std::unique_ptr<TestConnection>> tricklers;
   for (int i = 0; i < 40; ++i) {
-    const int fd = ConnectFrom("127.0.0.1", service_.Port());
-    ASSERT_GE(fd, 0);
-    send(fd, "GET /profile.json HTTP/1.1\r\n", 28, MSG_NOSIGNAL);
-    tricklers.push_back(fd);
+    // Over TLS, half of them trickle the handshake itself: a record's header, then its body a
+    // byte at a time.
+    const bool in_handshake = Tls() && i % 2 == 1;
+    tricklers.push_back(std::make_unique<TestConnection>("127.0.0.1", service_.Port(), Tls() && !in_handshake));
+    ASSERT_TRUE(tricklers.back()->Open());
+    ASSERT_TRUE(tricklers.back()->Send(in_handshake ? std::string_view("\x16\x03\x01\x02\x00", 5)
+                                                    : "GET /profile.json HTTP/1.1\r\n"));
   }
   // A byte every 2 s, each within the per-read time-out; the head never ends.
   const auto start = std::chrono::steady_clock::now();
@@ -37,31 +63,29 @@ TEST_F(ConnectionGuardsTest, ClientsTricklingTheirRequestHeadAreCutAtTheDeadline
   while (cut < tricklers.size() && std::chrono::steady_clock::now() - start < std::chrono::seconds(20)) {
     std::this_thread::sleep_for(std::chrono::seconds(2));
     cut = 0;
-    for (const int fd : tricklers) {
+    for (const auto& trickler : tricklers) {
       // Cut: the service answered (a 400) or closed the connection.
-      char byte = 0;
-      if (send(fd, "X", 1, MSG_NOSIGNAL) != 1 || recv(fd, &byte, 1, MSG_DONTWAIT) >= 0) ++cut;
+      if (trickler->Cut() || !trickler->Send("X")) ++cut;
     }
-    EXPECT_EQ(StatusOfRequestFrom("127.0.0.1", service_.Port(), kFeedRequest), 200);
+    EXPECT_EQ(FeedStatusFrom("127.0.0.1"), 200);
   }
   EXPECT_EQ(cut, tricklers.size()) << "connections still open after 20 s";
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::seconds(9));
-  for (const int fd : tricklers) close(fd);
 }
 
-TEST_F(ConnectionGuardsTest, OneAddressHoldsOnlySoManyConnectionsAndOthersAreStillServed) {
-  std::vector<int> held;
+TEST_P(ConnectionGuardsOverTransportTest, OneAddressHoldsOnlySoManyConnectionsAndOthersAreStillServed) {
+  std::vector<std::unique_ptr<TestConnection>> held;
   for (int i = 0; i < 384; ++i) {
-    const int fd = ConnectFrom("127.0.0.3", service_.Port());
-    ASSERT_GE(fd, 0);
-    send(fd, "G", 1, MSG_NOSIGNAL);  // a head begun, so each holds its thread
-    held.push_back(fd);
+    held.push_back(std::make_unique<TestConnection>("127.0.0.3", service_.Port(), false));
+    ASSERT_TRUE(held.back()->Open());
+    // A head (or a handshake) begun, so each holds its thread.
+    held.back()->Send(Tls() ? "\x16" : "G");
   }
   // Let the service take up every held connection before the one past the bound.
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  EXPECT_EQ(StatusOfRequestFrom("127.0.0.3", service_.Port(), kFeedRequest), 503);
-  EXPECT_EQ(StatusOfRequestFrom("127.0.0.4", service_.Port(), kFeedRequest), 200);
-  for (const int fd : held) close(fd);
+  // Over TLS the connection past the bound is closed before any handshake.
+  EXPECT_EQ(FeedStatusFrom("127.0.0.3"), Tls() ? 0 : 503);
+  EXPECT_EQ(FeedStatusFrom("127.0.0.4"), 200);
 }
 
 TEST_F(ConnectionGuardsTest, ControlCharactersInAPathCannotForgeALogLine) {

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "postgres_cluster.h"
 #include "service_api.h"
@@ -66,7 +67,37 @@ inline long long CountRows(const std::filesystem::path& data_dir, const std::str
 
 // A TCP connection to 127.0.0.1:port made from `from` (any 127.x.y.z address).
 int ConnectFrom(const std::string& from, int port);
+
+// A client's connection from `from`, over plain TCP or over TLS (handshake done, the test's
+// own certificate taken as it is).
+class TestConnection {
+ public:
+  TestConnection(const std::string& from, int port, bool tls);
+  TestConnection(const TestConnection&) = delete;
+  TestConnection& operator=(const TestConnection&) = delete;
+  ~TestConnection();
+  // False when the connection could not be made (or its handshake failed).
+  bool Open() const { return fd_ >= 0 && (!tls_ || session_); }
+  bool Send(std::string_view bytes);
+  // The service answered or closed the connection.
+  bool Cut() const;
+  // The status line of the reply (0 if none came).
+  int ReplyStatus();
+
+ private:
+  int fd_ = -1;
+  bool tls_ = false;
+  struct ssl_st* session_ = nullptr;
+};
+
 // Sends a whole request on a new connection from `from` and gives the reply's status (0 if none).
-int StatusOfRequestFrom(const std::string& from, int port, const std::string& request);
+int StatusOfRequestFrom(const std::string& from, int port, const std::string& request, bool tls = false);
+
+// A self-signed certificate and its key for 127.0.0.1, as PEM files in `folder`.
+struct TestCertificate {
+  std::filesystem::path certificate;
+  std::filesystem::path key;
+};
+TestCertificate WriteTestCertificate(const std::filesystem::path& folder);
 
 }  // namespace tk::service::testing

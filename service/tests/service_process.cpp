@@ -55,13 +55,15 @@ TempDir::~TempDir() {
   std::filesystem::remove_all(path_, ignored);
 }
 
-ServiceProcess::ServiceProcess(const std::filesystem::path& data_dir, const std::string& listen) {
+ServiceProcess::ServiceProcess(const std::filesystem::path& data_dir, const std::string& listen,
+                               const std::vector<std::string>& options) {
   int out[2];
   if (pipe(out) != 0) throw std::runtime_error("pipe failed");
   const std::string data = data_dir.string();
   const std::string log = (data_dir / "service.log").string();
   std::vector<std::string> arguments = {TK_SERVICE_EXE, "--listen", listen, "--data-dir", data};
   if (const auto url = TestDatabaseUrl(data_dir)) arguments.insert(arguments.end(), {"--database", *url});
+  arguments.insert(arguments.end(), options.begin(), options.end());
   std::vector<char*> argv;
   for (auto& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tk::service::testing {
 
@@ -39,7 +40,9 @@ class ServiceProcess {
   // Starts the service and waits for its "listening on" line. Its stderr goes to service.log
   // in the data folder. On PostgreSQL (TK_TEST_ENGINE=postgresql) it keeps its data in the
   // folder's database of the shared test cluster.
-  explicit ServiceProcess(const std::filesystem::path& data_dir, const std::string& listen = "127.0.0.1:0");
+  // `options` go on the command line after the data folder's.
+  explicit ServiceProcess(const std::filesystem::path& data_dir, const std::string& listen = "127.0.0.1:0",
+                          const std::vector<std::string>& options = {});
   ServiceProcess(const ServiceProcess&) = delete;
   ServiceProcess& operator=(const ServiceProcess&) = delete;
   ~ServiceProcess();
