@@ -104,45 +104,57 @@ std::vector<GameSummary> Summaries(Statement& select) {
 
 std::int64_t GameStore::Save(std::int64_t user_id, const GameRecord& record, std::int64_t created,
                              const std::optional<std::string>& idempotency_key) {
-  return writes_.Run([&](Database& db) {
-    if (idempotency_key) {
-      if (const auto earlier = GameOfKey(db, user_id, *idempotency_key)) return *earlier;
-    }
-    auto insert = db.Prepare(
-        "INSERT INTO gamblings (user_id, game, type, num_matches, type_players, num_players, created) "
-        "VALUES ($1, $2, $3, $4, $5, $6, $7) RETURNING id");
-    insert.Bind(user_id, record.game, record.type, record.num_matches, record.type_players, record.num_players,
-                created);
-    insert.Step();
-    const std::int64_t game_id = insert.Int(0);
-    insert.Run();
-    InsertContent(db, game_id, record);
-    if (idempotency_key) {
-      db.Prepare("INSERT INTO upload_keys (user_id, idempotency_key, gambling_id) VALUES ($1, $2, $3)")
-          .Bind(user_id, *idempotency_key, game_id)
-          .Run();
-    }
-    RaiseGamesVersion(db, user_id);
-    return game_id;
-  }, user_id);
+  bool stored = false;
+  return writes_.Run(
+      [&](Database& db) {
+        stored = false;
+        if (idempotency_key) {
+          if (const auto earlier = GameOfKey(db, user_id, *idempotency_key)) return *earlier;
+        }
+        auto insert = db.Prepare(
+            "INSERT INTO gamblings (user_id, game, type, num_matches, type_players, num_players, created) "
+            "VALUES ($1, $2, $3, $4, $5, $6, $7) RETURNING id");
+        insert.Bind(user_id, record.game, record.type, record.num_matches, record.type_players, record.num_players,
+                    created);
+        insert.Step();
+        const std::int64_t game_id = insert.Int(0);
+        insert.Run();
+        InsertContent(db, game_id, record);
+        if (idempotency_key) {
+          db.Prepare("INSERT INTO upload_keys (user_id, idempotency_key, gambling_id) VALUES ($1, $2, $3)")
+              .Bind(user_id, *idempotency_key, game_id)
+              .Run();
+        }
+        stored = true;
+        return game_id;
+      },
+      user_id, [&](Database& db) {
+        if (stored) RaiseGamesVersion(db, user_id);
+      });
 }
 
 bool GameStore::Replace(std::int64_t user_id, std::int64_t game_id, const GameRecord& record) {
-  return writes_.Run([&](Database& db) {
-    auto update = db.Prepare(
-        "UPDATE gamblings SET game = $1, type = $2, num_matches = $3, type_players = $4, num_players = $5 "
-        "WHERE id = $6 AND user_id = $7 RETURNING id");
-    update.Bind(record.game, record.type, record.num_matches, record.type_players, record.num_players, game_id,
-                user_id);
-    if (!update.Step()) return false;
-    update.Run();
-    // Scores go with their matches.
-    db.Prepare("DELETE FROM matches WHERE gambling_id = $1").Bind(game_id).Run();
-    db.Prepare("DELETE FROM gambling_players WHERE gambling_id = $1").Bind(game_id).Run();
-    InsertContent(db, game_id, record);
-    RaiseGamesVersion(db, user_id);
-    return true;
-  }, user_id);
+  bool replaced = false;
+  writes_.Run(
+      [&](Database& db) {
+        replaced = false;
+        auto update = db.Prepare(
+            "UPDATE gamblings SET game = $1, type = $2, num_matches = $3, type_players = $4, num_players = $5 "
+            "WHERE id = $6 AND user_id = $7 RETURNING id");
+        update.Bind(record.game, record.type, record.num_matches, record.type_players, record.num_players, game_id,
+                    user_id);
+        if (!update.Step()) return;
+        update.Run();
+        // Scores go with their matches.
+        db.Prepare("DELETE FROM matches WHERE gambling_id = $1").Bind(game_id).Run();
+        db.Prepare("DELETE FROM gambling_players WHERE gambling_id = $1").Bind(game_id).Run();
+        InsertContent(db, game_id, record);
+        replaced = true;
+      },
+      user_id, [&](Database& db) {
+        if (replaced) RaiseGamesVersion(db, user_id);
+      });
+  return replaced;
 }
 
 std::vector<GameSummary> GameStore::List(std::int64_t user_id) {

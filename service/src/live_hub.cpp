@@ -3,27 +3,42 @@
 namespace tk::service {
 
 std::unique_ptr<LiveHub::Seat> LiveHub::Follow(const std::string& code, Refusal& refusal) {
-  std::lock_guard lock(mutex_);
-  refusal = Refusal::kNone;
-  if (streams_ >= kMaxStreams || stopping_) {
-    refusal = Refusal::kServiceFull;
-    return nullptr;
+  {
+    std::lock_guard lock(mutex_);
+    refusal = Refusal::kNone;
+    if (streams_ >= kMaxStreams || stopping_) {
+      refusal = Refusal::kServiceFull;
+      return nullptr;
+    }
+    // Held while the other instances are asked.
+    ++streams_;
   }
-  Table& table = tables_[code];
-  if (table.followers >= kMaxFollowersPerTable) {
+  bool joined = false;
+  try {
+    joined = presence_.Join(code, kMaxFollowersPerTable);
+  } catch (...) {
+    std::lock_guard lock(mutex_);
+    --streams_;
+    throw;
+  }
+  std::lock_guard lock(mutex_);
+  if (!joined) {
+    --streams_;
     refusal = Refusal::kTableFull;
     return nullptr;
   }
-  ++table.followers;
-  ++streams_;
+  ++tables_[code].followers;
   return std::make_unique<Seat>(*this, code);
 }
 
 void LiveHub::Leave(const std::string& code) {
-  std::lock_guard lock(mutex_);
-  --streams_;
-  auto found = tables_.find(code);
-  if (found != tables_.end() && --found->second.followers == 0) tables_.erase(found);
+  {
+    std::lock_guard lock(mutex_);
+    --streams_;
+    auto found = tables_.find(code);
+    if (found != tables_.end() && --found->second.followers == 0) tables_.erase(found);
+  }
+  presence_.Leave(code);
 }
 
 std::uint64_t LiveHub::Changes(const std::string& code) {

@@ -1,6 +1,7 @@
-// Wakes the followers of a live table when it changes, and bounds how many follow: per table,
-// and streams in all (each holds a request thread while it lasts). Shutdown() ends every wait,
-// so that the service can stop while followers are connected.
+// Wakes the followers of a live table when it changes, and bounds how many follow: per table
+// on all instances together (LivePresence), and streams in all on this one (each holds a
+// request thread while it lasts). Shutdown() ends every wait, so that the service can stop
+// while followers are connected.
 #pragma once
 
 #include <chrono>
@@ -11,12 +12,16 @@
 #include <string>
 #include <unordered_map>
 
+#include "live_presence.h"
+
 namespace tk::service {
 
 class LiveHub {
  public:
   static constexpr std::size_t kMaxFollowersPerTable = 50;
   static constexpr std::size_t kMaxStreams = 256;
+
+  explicit LiveHub(LivePresence& presence) : presence_(presence) {}
 
   // A follower's place, given back when destroyed.
   class Seat {
@@ -51,6 +56,7 @@ class LiveHub {
   };
   void Leave(const std::string& code);
 
+  LivePresence& presence_;
   std::mutex mutex_;
   std::condition_variable changed_;
   std::unordered_map<std::string, Table> tables_;  // only tables with followers

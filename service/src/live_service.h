@@ -1,11 +1,13 @@
-// Everything the live tables need at run time: their storage, the followers' wake-ups, the
-// listener for other instances' changes (PostgreSQL only) and the limits.
+// Everything the live tables need at run time: their storage, the followers' wake-ups and their
+// count across instances, the listener for other instances' changes (PostgreSQL only) and the
+// limits.
 #pragma once
 
 #include <memory>
 
 #include "live_hub.h"
 #include "live_listener.h"
+#include "live_presence.h"
 #include "live_store.h"
 #include "rate_limiter.h"
 
@@ -14,6 +16,8 @@ namespace tk::service {
 struct LiveService {
   LiveService(ConnectionPool& reads, WriteQueue& writes)
       : store(reads, writes),
+        presence(writes),
+        hub(presence),
         listener(reads.Location().postgresql_url.empty()
                      ? nullptr
                      : std::make_unique<LiveListener>(reads.Location().postgresql_url, hub)) {}
@@ -21,6 +25,7 @@ struct LiveService {
   void Shutdown() { hub.Shutdown(); }
 
   LiveStore store;
+  LivePresence presence;
   LiveHub hub;
   std::unique_ptr<LiveListener> listener;
   // Per table (its one owner): bursts of 30 events, as when the owner sends what it kept

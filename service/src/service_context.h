@@ -35,9 +35,10 @@ struct ServiceContext {
   AnalyticsStore analytics;
   SignInThrottle sign_ins;
   LiveService live;
-  // As many hashes at once as there are cores (2 to 16: at most 304 MiB); up to 256 more wait
-  // their turn, for at most 10 s (the app waits 30 s for a reply).
-  PasswordGate password_hashes{std::clamp(std::thread::hardware_concurrency(), 2u, 16u), 256,
+  // Hashes at once on half the cores (1 to 8: at most 152 MiB), so that a crowd signing in
+  // leaves the other half to uploads and lists; up to 256 more wait their turn off the cores,
+  // for at most 10 s (the app waits 30 s for a reply).
+  PasswordGate password_hashes{std::clamp(std::thread::hardware_concurrency() / 2, 1u, 8u), 256,
                                std::chrono::seconds(10)};
   // Analytics hits: bursts of 60 per address, 2 a second after that.
   RateLimiter analytics_hits{2, 60};

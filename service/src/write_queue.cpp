@@ -18,9 +18,11 @@ WriteQueue::~WriteQueue() {
   writer_.join();
 }
 
-void WriteQueue::Submit(std::function<void(Database&)> change, std::int64_t user) {
+void WriteQueue::Submit(std::function<void(Database&)> change, std::int64_t user,
+                        std::function<void(Database&)> closing) {
   auto job = std::make_shared<Job>();
   job->change = std::move(change);
+  job->closing = std::move(closing);
   job->user = user;
   std::unique_lock lock(mutex_);
   waiting_.push_back(job);
@@ -62,6 +64,9 @@ bool WriteQueue::RunTogether(std::deque<std::shared_ptr<Job>>& batch) {
     Database& db = Connection();
     Transaction transaction(db);
     for (auto& job : batch) job->change(db);
+    for (auto& job : batch) {
+      if (job->closing) job->closing(db);
+    }
     transaction.Commit();
     return true;
   } catch (...) {
@@ -76,6 +81,7 @@ void WriteQueue::RunBatch(std::deque<std::shared_ptr<Job>>& batch) {
       Database& db = Connection();
       Transaction transaction(db);
       job->change(db);
+      if (job->closing) job->closing(db);
       transaction.Commit();
     } catch (...) {
       job->error = std::current_exception();

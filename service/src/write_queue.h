@@ -33,14 +33,18 @@ class WriteQueue {
   // once (after another change of its batch failed), so it must only touch the database.
   // A batch runs its changes by `user` (the user whose row the change updates), so that writers
   // of several instances lock users' rows in one order and never wait on each other in a circle.
+  // `closing` (optional) runs after every change of the batch, just before the commit: a row
+  // that every instance's writer updates is then locked only while the batch commits, and the
+  // other instances' batches run their changes meanwhile instead of waiting for the whole batch.
   template <typename Change>
-  auto Run(Change change, std::int64_t user = 0) -> std::invoke_result_t<Change&, Database&> {
+  auto Run(Change change, std::int64_t user = 0, std::function<void(Database&)> closing = {})
+      -> std::invoke_result_t<Change&, Database&> {
     using Result = std::invoke_result_t<Change&, Database&>;
     if constexpr (std::is_void_v<Result>) {
-      Submit([&](Database& db) { change(db); }, user);
+      Submit([&](Database& db) { change(db); }, user, std::move(closing));
     } else {
       Result result{};
-      Submit([&](Database& db) { result = change(db); }, user);
+      Submit([&](Database& db) { result = change(db); }, user, std::move(closing));
       return result;
     }
   }
@@ -48,13 +52,14 @@ class WriteQueue {
  private:
   struct Job {
     std::function<void(Database&)> change;
+    std::function<void(Database&)> closing;
     std::int64_t user = 0;
     std::exception_ptr error;
     bool done = false;
   };
   static constexpr std::size_t kMaxBatch = 256;
 
-  void Submit(std::function<void(Database&)> change, std::int64_t user);
+  void Submit(std::function<void(Database&)> change, std::int64_t user, std::function<void(Database&)> closing);
   void Serve();
   void RunBatch(std::deque<std::shared_ptr<Job>>& batch);
   bool RunTogether(std::deque<std::shared_ptr<Job>>& batch);

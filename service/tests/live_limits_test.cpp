@@ -3,6 +3,7 @@
 
 #include <fstream>
 #include <future>
+#include <thread>
 
 #include "live_support.h"
 #include "protection_support.h"
@@ -15,18 +16,24 @@ using LiveLimitsTest = ServiceTest;
 
 std::string Request(const std::string& path) { return "GET " + path + " HTTP/1.1\r\nHost: x\r\n\r\n"; }
 
+// A follower's stream held open on a raw connection; its reply's status line in `head`.
+int OpenFollower(int port, const std::string& path, std::string& head) {
+  const int fd = ConnectFrom("127.0.0.1", port);
+  const std::string request = Request(path);
+  send(fd, request.data(), request.size(), MSG_NOSIGNAL);
+  char status[12] = {};
+  head = recv(fd, status, sizeof status, MSG_WAITALL) == 12 ? std::string(status, 12) : "";
+  return fd;
+}
+
 TEST_F(LiveLimitsTest, FollowersPerTableAreCapped) {
   const LiveTable table = OpenLiveTable(api_);
   const std::string path = "/live/" + table.code + "/events";
   std::vector<int> followers;
   for (int i = 0; i < 50; ++i) {
-    const int fd = ConnectFrom("127.0.0.1", service_.Port());
-    const std::string request = Request(path);
-    send(fd, request.data(), request.size(), MSG_NOSIGNAL);
-    char head[12] = {};
-    ASSERT_EQ(recv(fd, head, sizeof head, MSG_WAITALL), 12);
-    ASSERT_EQ(std::string(head, 12), "HTTP/1.1 200");
-    followers.push_back(fd);
+    std::string head;
+    followers.push_back(OpenFollower(service_.Port(), path, head));
+    ASSERT_EQ(head, "HTTP/1.1 200");
   }
   const Reply refused = api_.Get(path);
   ExpectMessage(refused, 429);
@@ -93,6 +100,44 @@ TEST(LiveTableInstances, AFollowerOfAnotherInstanceGetsEveryEvent) {
   const auto events = live.get();
   EXPECT_EQ(IdsOf(events), (std::vector<std::string>{"1", "2", "3", "4", "5", "6"}));
   EXPECT_EQ(events.back().name, "end");
+}
+
+TEST(LiveTableInstances, FollowersPerTableAreCappedOnAllInstancesTogether) {
+  if (!TestingOnPostgres()) GTEST_SKIP() << "instances share a PostgreSQL database (run on PostgreSQL)";
+  const std::string url = SharedCluster().NewDatabase();
+  TempDir first_data;
+  TempDir second_data;
+  for (const TempDir* data : {&first_data, &second_data}) std::ofstream(data->Path() / "database-url") << url;
+  ServiceProcess first(first_data.Path());
+  ServiceProcess second(second_data.Path());
+  ServiceApi owner(first.Client());
+  const LiveTable table = OpenLiveTable(owner);
+  const std::string path = "/live/" + table.code + "/events";
+  std::vector<int> followers;
+  for (int i = 0; i < 50; ++i) {
+    std::string head;
+    followers.push_back(OpenFollower(i % 2 == 0 ? first.Port() : second.Port(), path, head));
+    ASSERT_EQ(head, "HTTP/1.1 200") << "follower " << i;
+  }
+  for (const ServiceProcess* side : {&first, &second}) {
+    const Reply refused = ServiceApi(side->Client()).Get(path);
+    ExpectMessage(refused, 429);
+  }
+  // One leaves the first instance (noticed there when an event fails to reach it): then the
+  // second admits one.
+  close(followers.front());
+  followers.erase(followers.begin());
+  std::string head;
+  for (int seq = 1; seq <= 25 && head != "HTTP/1.1 200"; ++seq) {
+    ExpectJson(SendPoint(owner, table, seq), 201);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const int fd = OpenFollower(second.Port(), path, head);
+    if (head == "HTTP/1.1 200") followers.push_back(fd);
+    else close(fd);
+  }
+  EXPECT_EQ(head, "HTTP/1.1 200");
+  EXPECT_EQ(ServiceApi(first.Client()).Get(path).status, 429);
+  for (int fd : followers) close(fd);
 }
 
 }  // namespace
