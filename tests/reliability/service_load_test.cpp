@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
+#include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <random>
@@ -67,28 +68,43 @@ std::string SignUp(httplib::Client& client, const std::string& email, std::strin
   return {};
 }
 
-// Latencies and failures of every request, from all client threads.
+// Latencies and failures of every request, from all client threads, by kind of request.
 class LoadRecord {
  public:
   void Add(Clock::duration latency, bool ok, const std::string& what) {
     std::lock_guard lock(mutex_);
     latencies_.push_back(latency);
+    byKind_[what].push_back(latency);
     if (!ok && failures_.size() < 10) failures_.push_back(what);
     if (!ok) ++failureCount_;
   }
   int Failures() const { return failureCount_; }
   std::vector<std::string> FirstFailures() const { return failures_; }
   size_t Requests() const { return latencies_.size(); }
-  double PercentileMs(double p) {
-    std::sort(latencies_.begin(), latencies_.end());
-    if (latencies_.empty()) return 0;
-    auto at = latencies_[std::min(latencies_.size() - 1, static_cast<size_t>(p * latencies_.size()))];
-    return std::chrono::duration<double, std::milli>(at).count();
+  double PercentileMs(double p) { return Percentile(latencies_, p); }
+  // The requests other than sign-in (whose password hash is slow by design), and sign-in.
+  std::string ByKind() {
+    std::vector<Clock::duration> others;
+    for (const char* what : {"upload", "list", "fetch"}) {
+      others.insert(others.end(), byKind_[what].begin(), byKind_[what].end());
+    }
+    std::ostringstream text;
+    text << "upload, list and fetch p99 " << Percentile(others, 0.99) << " ms; sign-in p99 "
+         << Percentile(byKind_["sign-in"], 0.99) << " ms (" << byKind_["sign-in"].size() << ")";
+    return text.str();
   }
 
  private:
+  static double Percentile(std::vector<Clock::duration>& latencies, double p) {
+    std::sort(latencies.begin(), latencies.end());
+    if (latencies.empty()) return 0;
+    auto at = latencies[std::min(latencies.size() - 1, static_cast<size_t>(p * latencies.size()))];
+    return std::chrono::duration<double, std::milli>(at).count();
+  }
+
   std::mutex mutex_;
   std::vector<Clock::duration> latencies_;
+  std::map<std::string, std::vector<Clock::duration>> byKind_;
   std::vector<std::string> failures_;
   int failureCount_ = 0;
 };
@@ -195,7 +211,8 @@ TEST_F(ReliabilityServiceLoad, ManyClientsAtOnceGetNoErrorsAndLoseNoUpload) {
 
   std::cout << "[ load     ] " << size.clients << " clients, " << size.duration.count() << " s: " << record.Requests()
             << " requests, p50 " << record.PercentileMs(0.50) << " ms, p99 " << record.PercentileMs(0.99) << " ms, "
-            << UploadsPerSecond(users, size) << " acknowledged uploads/s\n";
+            << UploadsPerSecond(users, size) << " acknowledged uploads/s\n"
+            << "[ load     ] " << record.ByKind() << "\n";
   EXPECT_EQ(record.Failures(), 0) << testing::PrintToString(record.FirstFailures()) << "\n"
                                   << InternalErrors(service.Log());
   ExpectEveryAcknowledgedUploadIsThere(users);
@@ -278,7 +295,8 @@ TEST(ReliabilityServiceInstances, ThreeInstancesOnOneDatabaseEachListEveryAcknow
   for (auto& thread : threads) thread.join();
   std::cout << "[ load     ] 3 instances, " << size.clients << " clients, " << size.duration.count()
             << " s: " << record.Requests() << " requests, p50 " << record.PercentileMs(0.50) << " ms, p99 "
-            << record.PercentileMs(0.99) << " ms, " << UploadsPerSecond(users, size) << " acknowledged uploads/s\n";
+            << record.PercentileMs(0.99) << " ms, " << UploadsPerSecond(users, size) << " acknowledged uploads/s\n"
+            << "[ load     ] " << record.ByKind() << "\n";
   EXPECT_EQ(record.Failures(), 0) << testing::PrintToString(record.FirstFailures());
 
   // The whole list, as each instance keeps it, holds every upload acknowledged by any of them.
