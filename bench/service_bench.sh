@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
 # The web service under wrk, each figure beside its reference in the same run:
-# - GET /gambling.json for a user with 10,000 games (2 threads, 64 connections) beside nginx
-#   serving the same reply body as a static file (its workers can read the file; any reply but
-#   200 from nginx fails the bench);
+# - GET /gambling.json for a user with 10,000 games (wrk: 4 threads, 64 connections) beside
+#   nginx serving the same reply body as a static file (its workers can read the file; any reply
+#   but 200 from nginx fails the bench), as is and gzip-compressed (as browsers ask for it; nginx
+#   sends the same file pre-compressed), with the CPU wrk itself took (% of one core): the
+#   closed loop's p99 is mostly its 64 connections over the rate, so a client that cannot keep
+#   up shows as the server's latency;
 # - POST /gambling.json of a 10-match game by 200 users over 200 connections on SQLite, then the
 #   stored count against the uploads answered 201;
 # - the same POST through nginx to 3 instances on one PostgreSQL database (scripts/serve-scaled.sh);
 # - sign-in of a known e-mail with a wrong password beside an unknown e-mail (median ms);
 # - with the reliability tests built in BUILD: the 200 clients x 60 s mix of sign-in, upload,
-#   list and fetch, on SQLite and on 3 instances.
+#   list and fetch, on SQLite and on 3 instances (p99 of all, and of uploads, lists and fetches
+#   apart from sign-in), beside the floor of 200 connections asking for the banner feed.
 #   bench/service_bench.sh [build-dir] [seconds]
 # Prints one "name value" line per figure for run_all.sh.
 set -euo pipefail
@@ -66,8 +70,9 @@ listed=$(jq '.gamblings | length' "$work/list.json")
 # nginx serving the same body, same content type, no logging.
 mkdir -p "$work/nginx/root" "$work/nginx/tmp"
 cp "$work/list.json" "$work/nginx/root/gambling.json"
+gzip -k -6 "$work/nginx/root/gambling.json"
 chmod 755 "$work/nginx" "$work/nginx/root"
-chmod 644 "$work/nginx/root/gambling.json"
+chmod 644 "$work/nginx/root/gambling.json" "$work/nginx/root/gambling.json.gz"
 nginx_port=$(free_port)
 cat >"$work/nginx/nginx.conf" <<EOF
 worker_processes auto;
@@ -87,6 +92,7 @@ http {
   server {
     listen 127.0.0.1:$nginx_port;
     root $work/nginx/root;
+    gzip_static on;
   }
 }
 EOF
@@ -106,11 +112,24 @@ wrk_figures() {
     END { printf "%.2f %.0f %d\n", p99, rate, bad + 0 }'
 }
 
-wrk -t2 -c64 -d"${seconds}s" --latency -H "UserToken: $reader" "$base/gambling.json" >"$work/get.txt"
-read -r get_p99 get_rate get_bad < <(wrk_figures <"$work/get.txt")
-wrk -t2 -c64 -d"${seconds}s" --latency "http://127.0.0.1:$nginx_port/gambling.json" >"$work/nginx.txt"
-read -r ref_p99 ref_rate ref_bad < <(wrk_figures <"$work/nginx.txt")
-[ "$ref_bad" = 0 ] || { echo "nginx answered $ref_bad requests with something but 2xx" >&2; exit 1; }
+# "p99_ms requests_per_s non2xx wrk_cpu_pct" of one GET run: name url [header...]
+get_run() {
+  local name=$1 url=$2
+  shift 2
+  local headers=()
+  for h in "$@"; do headers+=(-H "$h"); done
+  /usr/bin/time -f %P -o "$work/$name.cpu" wrk -t4 -c64 -d"${seconds}s" --latency "${headers[@]}" "$url" >"$work/$name.txt"
+  echo "$(wrk_figures <"$work/$name.txt") $(tr -d '%' <"$work/$name.cpu")"
+}
+nginx_url="http://127.0.0.1:$nginx_port/gambling.json"
+gzip_size=$(curl -sf -H "Accept-Encoding: gzip" -H "UserToken: $reader" "$base/gambling.json" | wc -c)
+nginx_gzip_size=$(curl -sf -H "Accept-Encoding: gzip" "$nginx_url" | wc -c)
+read -r get_p99 get_rate get_bad get_cpu < <(get_run get "$base/gambling.json" "UserToken: $reader")
+read -r ref_p99 ref_rate ref_bad ref_cpu < <(get_run nginx "$nginx_url")
+read -r gz_p99 gz_rate gz_bad gz_cpu < <(get_run get-gzip "$base/gambling.json" "UserToken: $reader" "Accept-Encoding: gzip")
+read -r refgz_p99 refgz_rate refgz_bad refgz_cpu < <(get_run nginx-gzip "$nginx_url" "Accept-Encoding: gzip")
+[ "$ref_bad" = 0 ] && [ "$refgz_bad" = 0 ] ||
+  { echo "nginx answered $ref_bad / $refgz_bad requests with something but 2xx" >&2; exit 1; }
 
 # Uploads by 200 users, each request under the next user's token; every upload answered 201 is
 # counted against the games stored.
@@ -142,6 +161,10 @@ EOF
   echo "$p99 $rate $bad $(awk '/requests in/ { print $1 }' "$work/post-$2.txt") $stored"
 }
 read -r post_p99 post_rate post_bad answered stored < <(post_run "$base" writer)
+# The floor under the mixes' 200 clients on this machine as it is now: 200 connections asking
+# the same service for the banner feed, which touches neither the database nor a hash.
+read -r floor_p99 floor_rate floor_bad < <(wrk -t4 -c200 -d"${seconds}s" --latency "$base/mobilegames/banners.xml" | wrk_figures)
+[ "$floor_bad" = 0 ] || { echo "the feed answered $floor_bad requests with something but 2xx" >&2; exit 1; }
 
 # A wrong password for a known e-mail beside an unknown e-mail, each from an address of its own
 # (127.0.0.N) so that no limit steps in: the same work either way.
@@ -166,23 +189,40 @@ grep -q '^listening on ' "$work/scaled.out" || { cat "$work/scaled.out" >&2; exi
 read -r scaled_p99 scaled_rate scaled_bad scaled_answered scaled_stored < <(post_run "http://127.0.0.1:$scaled_port" scaled)
 
 # The mixed load of the reliability tests, when they are built here.
-mix_figure() {  # gtest filter
-  TK_LONG_LOAD=1 "$build/tests/test_reliability" --gtest_filter="$1" 2>&1 |
-    awk '/clients, 60 s:/ { for (i = 1; i <= NF; i++) { if ($i == "p99") p99 = $(i + 1); if ($i == "acknowledged") up = $(i - 1); if ($i == "requests,") req = $(i - 1) } }
-         /OK \]/ { ok = 1 }
-         END { printf "%s %s %s %s\n", req, p99, up, ok ? "0-errors" : "FAILED" }'
+# The test's output is kept; a failed run shows its failures on stderr.
+mix_figure() {  # gtest filter, name
+  TK_LONG_LOAD=1 "$build/tests/test_reliability" --gtest_filter="$1" >"$work/$2.txt" 2>&1 || true
+  grep -q 'OK \]' "$work/$2.txt" || grep -B2 -A12 'Failure' "$work/$2.txt" | head -40 >&2
+  awk '/clients, 60 s:/ { for (i = 1; i <= NF; i++) { if ($i == "p99") p99 = $(i + 1); if ($i == "acknowledged") up = $(i - 1); if ($i == "requests,") req = $(i - 1) } }
+       /fetch p99/ { for (i = 1; i <= NF; i++) { if ($i == "fetch") fast = $(i + 2); if ($i == "sign-in") slow = $(i + 2) } }
+       /OK \]/ { ok = 1 }
+       END { printf "%s %s %s %s %s %s\n", req, p99, up, fast, slow, ok ? "0-errors" : "FAILED" }' "$work/$2.txt"
 }
 if [ -x "$build/tests/test_reliability" ]; then
-  read -r mix_requests mix_p99 mix_uploads mix_state < <(mix_figure 'ReliabilityServiceLoad.Many*')
-  read -r mix3_requests mix3_p99 mix3_uploads mix3_state < <(mix_figure 'ReliabilityServiceInstances.*')
+  read -r mix_requests mix_p99 mix_uploads mix_fast mix_sign_in mix_state < <(mix_figure 'ReliabilityServiceLoad.Many*' mix)
+  read -r mix3_requests mix3_p99 mix3_uploads mix3_fast mix3_sign_in mix3_state < <(mix_figure 'ReliabilityServiceInstances.*' mix3)
 fi
 
+share() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", 100 * a / b }'; }
+echo "load_average_at_end $(cut -d' ' -f1-3 /proc/loadavg | tr ' ' /)"
 echo "get_p99_ms $get_p99"
 echo "get_rps $get_rate"
 echo "get_non2xx $get_bad"
+echo "get_wrk_cpu_pct $get_cpu"
 echo "nginx_p99_ms $ref_p99"
 echo "nginx_rps $ref_rate"
-echo "get_share_of_nginx_pct $(awk -v a="$get_rate" -v b="$ref_rate" 'BEGIN { printf "%.1f", 100 * a / b }')"
+echo "nginx_wrk_cpu_pct $ref_cpu"
+echo "get_share_of_nginx_pct $(share "$get_rate" "$ref_rate")"
+echo "get_gzip_bytes $gzip_size"
+echo "nginx_gzip_bytes $nginx_gzip_size"
+echo "get_gzip_p99_ms $gz_p99"
+echo "get_gzip_rps $gz_rate"
+echo "get_gzip_non2xx $gz_bad"
+echo "get_gzip_wrk_cpu_pct $gz_cpu"
+echo "nginx_gzip_p99_ms $refgz_p99"
+echo "nginx_gzip_rps $refgz_rate"
+echo "nginx_gzip_wrk_cpu_pct $refgz_cpu"
+echo "get_gzip_share_of_nginx_pct $(share "$gz_rate" "$refgz_rate")"
 echo "post_rps $post_rate"
 echo "post_p99_ms $post_p99"
 echo "post_non2xx $post_bad"
@@ -195,11 +235,17 @@ echo "post3_answered $scaled_answered"
 echo "post3_stored $scaled_stored"
 echo "sign_in_known_ms $(median_ms "${known[@]}")"
 echo "sign_in_unknown_ms $(median_ms "${unknown[@]}")"
+echo "floor_p99_ms $floor_p99"
+echo "floor_rps $floor_rate"
 echo "mix_requests ${mix_requests:-not-built}"
 echo "mix_p99_ms ${mix_p99:-}"
+echo "mix_without_sign_in_p99_ms ${mix_fast:-}"
+echo "mix_sign_in_p99_ms ${mix_sign_in:-}"
 echo "mix_uploads_per_s ${mix_uploads:-}"
 echo "mix_result ${mix_state:-}"
 echo "mix3_requests ${mix3_requests:-not-built}"
 echo "mix3_p99_ms ${mix3_p99:-}"
+echo "mix3_without_sign_in_p99_ms ${mix3_fast:-}"
+echo "mix3_sign_in_p99_ms ${mix3_sign_in:-}"
 echo "mix3_uploads_per_s ${mix3_uploads:-}"
 echo "mix3_result ${mix3_state:-}"

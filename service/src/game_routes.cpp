@@ -146,6 +146,7 @@ std::string HistoryText(const std::vector<GameSummary>& games) {
 // A kept body goes out as it is, shared with the cache, instead of a copy per reply.
 void SendKept(httplib::Response& res, std::shared_ptr<const std::string> body) {
   res.status = 200;
+  res.set_header("Vary", "Accept-Encoding");
   const std::size_t size = body->size();
   res.set_content_provider(size, "application/json; charset=utf-8",
                            [body = std::move(body)](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
@@ -200,6 +201,11 @@ void List(const httplib::Request& req, httplib::Response& res, ServiceContext& c
     if (games.empty()) return SendMessage(res, 404, kNoGames);
     body = std::make_shared<const std::string>(HistoryText(games));
     context.history.Keep(owner->user_id, owner->games_version, body);
+  }
+  // A tenth of the bytes for clients that take it (browsers do), compressed once per version.
+  if (AcceptsEncoding(req, "gzip")) {
+    body = context.history.Gzipped(owner->user_id, owner->games_version, body);
+    res.set_header("Content-Encoding", "gzip");
   }
   SendKept(res, std::move(body));
 }

@@ -1,10 +1,12 @@
 // Each user's whole history list as last sent, kept under the version of the user's games it
-// was read at. The version comes from the database with the token check, so a list is served
+// was read at, and beside it the same list gzip-compressed (made on the first request that
+// takes it). The version comes from the database with the token check, so a list is served
 // again only while no instance has stored or changed a game of the user since.
 //
 //   if (auto body = replies.Find(owner.user_id, owner.games_version)) return send(body);
 //   ... read the list (after the version was read, so it is at least that new) ...
 //   replies.Keep(owner.user_id, owner.games_version, body);
+//   auto packed = replies.Gzipped(owner.user_id, owner.games_version, body);
 #pragma once
 
 #include <cstdint>
@@ -20,11 +22,15 @@ class HistoryReplies {
   std::shared_ptr<const std::string> Find(std::int64_t user, std::int64_t version);
   // Replaces a kept list of an older version, never a newer one.
   void Keep(std::int64_t user, std::int64_t version, std::shared_ptr<const std::string> body);
+  // `body` (the list kept for that version) gzip-compressed, compressed once and then kept.
+  std::shared_ptr<const std::string> Gzipped(std::int64_t user, std::int64_t version,
+                                             const std::shared_ptr<const std::string>& body);
 
  private:
   struct Entry {
     std::int64_t version = 0;
     std::shared_ptr<const std::string> body;
+    std::shared_ptr<const std::string> gzipped;
   };
   // Past this every kept list is dropped; a thousand games make about 80 KB.
   static constexpr std::size_t kMaxBytes = 64 << 20;

@@ -35,4 +35,8 @@ std::optional<TokenOwner> RequireUser(const httplib::Request& req, httplib::Resp
   return user;
 }
 
+bool AcceptsEncoding(const httplib::Request& req, std::string_view coding) {
+  return req.get_header_value("Accept-Encoding").find(coding) != std::string::npos;
+}
+
 }  // namespace tk::service

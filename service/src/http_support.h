@@ -27,6 +27,9 @@ void SendRetryLater(httplib::Response& res, int status, std::int64_t seconds, st
 // front proxy, the address that proxy puts in X-Real-IP.
 std::string ClientAddress(const httplib::Request& req, const std::string& trusted_proxy);
 
+// True when the request's Accept-Encoding names `coding` ("gzip", "br").
+bool AcceptsEncoding(const httplib::Request& req, std::string_view coding);
+
 // The owner of the token the "UserToken" header carries; otherwise replies 401 and gives none.
 std::optional<TokenOwner> RequireUser(const httplib::Request& req, httplib::Response& res, AccountStore& accounts);
 

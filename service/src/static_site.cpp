@@ -50,10 +50,6 @@ std::optional<std::string> ReadWhole(const std::filesystem::path& file) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-bool Accepts(const httplib::Request& req, std::string_view coding) {
-  return req.get_header_value("Accept-Encoding").find(coding) != std::string::npos;
-}
-
 // Size and modification time: changes with every build without reading the file.
 std::string ETagOf(const std::filesystem::path& file) {
   std::error_code error;
@@ -76,7 +72,7 @@ void ServeFile(const std::filesystem::path& folder, const std::string& name, con
   std::string_view coding;
   for (std::string_view candidate : {"br", "gzip"}) {
     const auto packed = folder / (name + (candidate == "br" ? ".br" : ".gz"));
-    if (type->library_compresses || !Accepts(req, candidate) || !std::filesystem::is_regular_file(packed, error)) continue;
+    if (type->library_compresses || !AcceptsEncoding(req, candidate) || !std::filesystem::is_regular_file(packed, error)) continue;
     send = packed;
     coding = candidate;
     break;

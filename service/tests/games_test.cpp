@@ -76,6 +76,29 @@ TEST_F(GameTest, AListAskedForAgainShowsTheGamesUploadedSince) {
   EXPECT_EQ(theirs[0]["id"], others);
 }
 
+TEST_F(GameTest, TheListGoesGzipCompressedToClientsThatTakeIt) {
+  for (int i = 0; i < 20; ++i) api_.Save(token_, SampleRecord());
+  const httplib::Headers asking_gzip{{"UserToken", token_}, {"Accept-Encoding", "gzip"}};
+  const auto identity = service_.Client().Get("/gambling.json", {{"UserToken", token_}});
+  ASSERT_TRUE(identity);
+  EXPECT_FALSE(identity->has_header("Content-Encoding"));
+  httplib::Client packed = service_.Client();
+  packed.set_decompress(false);
+  for (int ask = 0; ask < 2; ++ask) {  // compressed once, then sent as kept
+    const auto gzipped = packed.Get("/gambling.json", asking_gzip);
+    ASSERT_TRUE(gzipped);
+    EXPECT_EQ(gzipped->get_header_value("Content-Encoding"), "gzip");
+    EXPECT_EQ(gzipped->get_header_value("Vary"), "Accept-Encoding");
+    EXPECT_EQ(gzipped->body.substr(0, 2), "\x1f\x8b");
+    EXPECT_LT(gzipped->body.size(), identity->body.size() / 4);
+  }
+  // A client that decodes it reads the same list.
+  const auto decoded = service_.Client().Get("/gambling.json", asking_gzip);
+  ASSERT_TRUE(decoded);
+  EXPECT_EQ(decoded->get_header_value("Content-Encoding"), "gzip");
+  EXPECT_EQ(decoded->body, identity->body);
+}
+
 TEST_F(GameTest, EverySlugIsListedUnderItsDisplayName) {
   const std::pair<const char*, const char*> games[] = {
       {"bridge", "Bridge"},   {"buraco", "Buraco"},   {"cacheta", "Cacheta"}, {"escopa", "Escopa"},
