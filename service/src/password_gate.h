@@ -1,6 +1,7 @@
 // A bound on the password hashes computed at once (each takes 19 MiB and tens of milliseconds):
-// past the bound requests queue, and past the queue's length, or after waiting too long, they
-// are turned away (the caller answers 503) instead of piling up memory.
+// past the bound requests queue, first come first served (so that no sign-in waits behind
+// later ones), and past the queue's length, or after waiting too long, they are turned away
+// (the caller answers 503) instead of piling up memory.
 //
 //   auto turn = gate.Enter();
 //   if (!turn) return busy();
@@ -10,6 +11,8 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
+#include <deque>
 #include <mutex>
 #include <optional>
 #include <utility>
@@ -37,6 +40,8 @@ class PasswordGate {
       : at_once_(at_once), max_waiting_(max_waiting), max_wait_(max_wait) {}
 
   std::optional<Turn> Enter();
+  // Requests waiting for a turn now.
+  std::size_t Waiting();
 
  private:
   void Leave();
@@ -47,7 +52,8 @@ class PasswordGate {
   std::mutex mutex_;
   std::condition_variable free_;
   std::size_t running_ = 0;
-  std::size_t waiting_ = 0;
+  std::deque<std::uint64_t> waiting_;  // tickets, oldest first
+  std::uint64_t next_ticket_ = 0;
 };
 
 }  // namespace tk::service

@@ -16,16 +16,19 @@ std::string WithSqlitePlaceholders(std::string_view sql) {
   return text;
 }
 
+// A compiled statement borrowed from its connection's cache and given back when done with.
 class SqliteStatement final : public StatementEngine {
  public:
-  SqliteStatement(sqlite3* db, std::string_view sql) : db_(db) {
-    const std::string text = WithSqlitePlaceholders(sql);
-    const int code = sqlite3_prepare_v2(db, text.c_str(), static_cast<int>(text.size()), &statement_, nullptr);
-    if (code != SQLITE_OK) Fail(db, code);
-  }
+  SqliteStatement(sqlite3* db, sqlite3_stmt* statement, std::vector<sqlite3_stmt*>& idle)
+      : db_(db), statement_(statement), idle_(idle) {}
   SqliteStatement(const SqliteStatement&) = delete;
   SqliteStatement& operator=(const SqliteStatement&) = delete;
-  ~SqliteStatement() override { sqlite3_finalize(statement_); }
+  ~SqliteStatement() override {
+    // Reset ends the statement's read of the database before it waits in the cache.
+    sqlite3_reset(statement_);
+    sqlite3_clear_bindings(statement_);
+    idle_.push_back(statement_);
+  }
 
   void BindInteger(int index, std::int64_t value) override { Check(sqlite3_bind_int64(statement_, index, value)); }
   void BindText(int index, std::string_view value) override {
@@ -58,7 +61,8 @@ class SqliteStatement final : public StatementEngine {
   }
 
   sqlite3* db_;
-  sqlite3_stmt* statement_ = nullptr;
+  sqlite3_stmt* statement_;
+  std::vector<sqlite3_stmt*>& idle_;
 };
 
 }  // namespace
@@ -81,10 +85,25 @@ SqliteDatabase::SqliteDatabase(const std::filesystem::path& file) {
   }
 }
 
-SqliteDatabase::~SqliteDatabase() { sqlite3_close(db_); }
+SqliteDatabase::~SqliteDatabase() {
+  for (auto& [sql, statements] : cache_) {
+    for (sqlite3_stmt* statement : statements) sqlite3_finalize(statement);
+  }
+  sqlite3_close(db_);
+}
 
 Statement SqliteDatabase::Prepare(std::string_view sql) {
-  return Statement(std::make_unique<SqliteStatement>(db_, sql));
+  std::vector<sqlite3_stmt*>& idle = cache_[std::string(sql)];
+  sqlite3_stmt* statement = nullptr;
+  if (!idle.empty()) {
+    statement = idle.back();
+    idle.pop_back();
+  } else {
+    const std::string text = WithSqlitePlaceholders(sql);
+    const int code = sqlite3_prepare_v2(db_, text.c_str(), static_cast<int>(text.size()), &statement, nullptr);
+    if (code != SQLITE_OK) Fail(db_, code);
+  }
+  return Statement(std::make_unique<SqliteStatement>(db_, statement, idle));
 }
 
 void SqliteDatabase::ExecuteScript(const char* sql) {

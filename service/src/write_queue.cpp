@@ -6,8 +6,23 @@
 
 namespace tk::service {
 
+namespace {
+
+std::unique_ptr<Database> OpenForWriting(const DatabaseLocation& location) {
+  auto db = OpenDatabase(location);
+  // Checkpoints run on SqliteCheckpointer's thread, not inside this connection's commits.
+  if (db->Kind() == Dialect::kSqlite) db->ExecuteScript("PRAGMA wal_autocheckpoint = 0");
+  return db;
+}
+
+}  // namespace
+
 WriteQueue::WriteQueue(DatabaseLocation location)
-    : location_(std::move(location)), db_(OpenDatabase(location_)), writer_([this] { Serve(); }) {}
+    : location_(std::move(location)),
+      db_(OpenForWriting(location_)),
+      checkpointer_(location_.postgresql_url.empty() ? std::make_unique<SqliteCheckpointer>(location_.sqlite_file)
+                                                     : nullptr),
+      writer_([this] { Serve(); }) {}
 
 WriteQueue::~WriteQueue() {
   {
@@ -54,7 +69,7 @@ Database& WriteQueue::Connection() {
   // A lost PostgreSQL connection is opened again for the next batch.
   if (!db_ || !db_->Usable()) {
     db_.reset();
-    db_ = OpenDatabase(location_);
+    db_ = OpenForWriting(location_);
   }
   return *db_;
 }

@@ -18,6 +18,7 @@
 #include <type_traits>
 
 #include "database.h"
+#include "sqlite_checkpointer.h"
 
 namespace tk::service {
 
@@ -67,6 +68,7 @@ class WriteQueue {
 
   DatabaseLocation location_;
   std::unique_ptr<Database> db_;
+  std::unique_ptr<SqliteCheckpointer> checkpointer_;  // SQLite only
   std::mutex mutex_;
   std::condition_variable wake_;
   std::condition_variable finished_;
