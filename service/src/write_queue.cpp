@@ -19,18 +19,22 @@ std::unique_ptr<Database> OpenForWriting(const DatabaseLocation& location) {
 
 WriteQueue::WriteQueue(DatabaseLocation location)
     : location_(std::move(location)),
-      db_(OpenForWriting(location_)),
       checkpointer_(location_.postgresql_url.empty() ? std::make_unique<SqliteCheckpointer>(location_.sqlite_file)
-                                                     : nullptr),
-      writer_([this] { Serve(); }) {}
+                                                     : nullptr) {
+  // SQLite takes one writer at a time; PostgreSQL runs several batches at once, each on a
+  // server process of its own.
+  connections_.resize(location_.postgresql_url.empty() ? 1 : kPostgresWriters);
+  for (auto& db : connections_) db = OpenForWriting(location_);
+  for (auto& db : connections_) writers_.emplace_back([this, &db] { Serve(db); });
+}
 
 WriteQueue::~WriteQueue() {
   {
     std::lock_guard lock(mutex_);
     stopping_ = true;
   }
-  wake_.notify_one();
-  writer_.join();
+  wake_.notify_all();
+  for (auto& writer : writers_) writer.join();
 }
 
 void WriteQueue::Submit(std::function<void(Database&)> change, std::int64_t user,
@@ -46,7 +50,7 @@ void WriteQueue::Submit(std::function<void(Database&)> change, std::int64_t user
   if (job->error) std::rethrow_exception(job->error);
 }
 
-void WriteQueue::Serve() {
+void WriteQueue::Serve(std::unique_ptr<Database>& db) {
   std::unique_lock lock(mutex_);
   for (;;) {
     wake_.wait(lock, [&] { return stopping_ || !waiting_.empty(); });
@@ -58,25 +62,25 @@ void WriteQueue::Serve() {
     }
     lock.unlock();
     std::stable_sort(batch.begin(), batch.end(), [](const auto& a, const auto& b) { return a->user < b->user; });
-    RunBatch(batch);
+    RunBatch(db, batch);
     lock.lock();
     for (auto& job : batch) job->done = true;
     finished_.notify_all();
   }
 }
 
-Database& WriteQueue::Connection() {
+Database& WriteQueue::Connection(std::unique_ptr<Database>& db) {
   // A lost PostgreSQL connection is opened again for the next batch.
-  if (!db_ || !db_->Usable()) {
-    db_.reset();
-    db_ = OpenForWriting(location_);
+  if (!db || !db->Usable()) {
+    db.reset();
+    db = OpenForWriting(location_);
   }
-  return *db_;
+  return *db;
 }
 
-bool WriteQueue::RunTogether(std::deque<std::shared_ptr<Job>>& batch) {
+bool WriteQueue::RunTogether(std::unique_ptr<Database>& connection, std::deque<std::shared_ptr<Job>>& batch) {
   try {
-    Database& db = Connection();
+    Database& db = Connection(connection);
     Transaction transaction(db);
     for (auto& job : batch) job->change(db);
     for (auto& job : batch) {
@@ -89,11 +93,11 @@ bool WriteQueue::RunTogether(std::deque<std::shared_ptr<Job>>& batch) {
   }
 }
 
-void WriteQueue::RunBatch(std::deque<std::shared_ptr<Job>>& batch) {
-  if (batch.size() > 1 && RunTogether(batch)) return;
+void WriteQueue::RunBatch(std::unique_ptr<Database>& connection, std::deque<std::shared_ptr<Job>>& batch) {
+  if (batch.size() > 1 && RunTogether(connection, batch)) return;
   for (auto& job : batch) {
     try {
-      Database& db = Connection();
+      Database& db = Connection(connection);
       Transaction transaction(db);
       job->change(db);
       if (job->closing) job->closing(db);

@@ -1,6 +1,7 @@
 // The one write path of the service: every change (uploads, sign-ins, sign-ups, analytics
-// hits) is handed to a single writer thread, which runs the changes that are waiting together
-// in one transaction and commits them with one sync (group commit). A change that fails makes
+// hits) is handed to a writer thread (one on SQLite, a few on PostgreSQL), which runs the
+// changes that are waiting together in one transaction and commits them with one sync (group
+// commit). A change that fails makes
 // the writer run that batch's changes again one transaction each, so a failure is only ever
 // its own change's.
 //
@@ -16,6 +17,7 @@
 #include <mutex>
 #include <thread>
 #include <type_traits>
+#include <vector>
 
 #include "database.h"
 #include "sqlite_checkpointer.h"
@@ -59,22 +61,23 @@ class WriteQueue {
     bool done = false;
   };
   static constexpr std::size_t kMaxBatch = 256;
+  static constexpr std::size_t kPostgresWriters = 4;
 
   void Submit(std::function<void(Database&)> change, std::int64_t user, std::function<void(Database&)> closing);
-  void Serve();
-  void RunBatch(std::deque<std::shared_ptr<Job>>& batch);
-  bool RunTogether(std::deque<std::shared_ptr<Job>>& batch);
-  Database& Connection();
+  void Serve(std::unique_ptr<Database>& db);
+  void RunBatch(std::unique_ptr<Database>& db, std::deque<std::shared_ptr<Job>>& batch);
+  bool RunTogether(std::unique_ptr<Database>& db, std::deque<std::shared_ptr<Job>>& batch);
+  Database& Connection(std::unique_ptr<Database>& db);
 
   DatabaseLocation location_;
-  std::unique_ptr<Database> db_;
   std::unique_ptr<SqliteCheckpointer> checkpointer_;  // SQLite only
+  std::vector<std::unique_ptr<Database>> connections_;  // one per writer
   std::mutex mutex_;
   std::condition_variable wake_;
   std::condition_variable finished_;
   std::deque<std::shared_ptr<Job>> waiting_;
   bool stopping_ = false;
-  std::thread writer_;
+  std::vector<std::thread> writers_;
 };
 
 }  // namespace tk::service
