@@ -21,9 +21,11 @@
 
 namespace {
 
-// Readers at once; more request threads wait for a connection (a PostgreSQL server admits a
-// hundred connections by default, shared by every instance).
-constexpr std::size_t kReadConnections = 24;
+// Readers at once; more request threads wait for a connection. A PostgreSQL server admits a
+// hundred connections by default, shared by every instance; SQLite's cost only their page
+// caches, and with 24 of them 200 clients on one instance queued for a connection.
+constexpr std::size_t kPostgresReadConnections = 24;
+constexpr std::size_t kSqliteReadConnections = 96;
 
 sigset_t StopSignals() {
   sigset_t signals;
@@ -52,7 +54,8 @@ int Serve(const tk::service::CommandLine& options) {
   InitCredentials();
   const DatabaseLocation location{(options.data_dir / "tallykeep.sqlite3").string(), options.database_url};
   KeepPrivate(options.data_dir, location.sqlite_file);
-  ConnectionPool reads(location, kReadConnections);
+  ConnectionPool reads(location,
+                       location.postgresql_url.empty() ? kSqliteReadConnections : kPostgresReadConnections);
   WriteQueue writes(location);
   Maintenance maintenance(writes);
   ServiceContext context(reads, writes, options.data_dir);
