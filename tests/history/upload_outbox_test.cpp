@@ -213,6 +213,21 @@ TEST_F(OutboxAgainstTheService, AQueuedGameGoesOnlyUnderTheAccountThatPlayedIt) 
   EXPECT_EQ(proxy.Posts(), 2);
 }
 
+// A token the service no longer knows: the game stays Ana's and goes at her next sign-in.
+TEST_F(OutboxAgainstTheService, AGameRefusedForAnEndedTokenWaitsForItsAccount) {
+  ASSERT_TRUE(AccountSession::SignIn("ended-token", {.email = "ana@example.com"}));
+  ASSERT_TRUE(KeepFinishedGame(GameOf(Game::Truco, {{"Da"}, {"Ana"}}, {{12, 3}}), 0, false, true));
+  HistoryStore& store = *HistoryStore::Shared();
+  StartUploadOutbox(app.engine());
+  ASSERT_TRUE(RunUntil([&] { return proxy.Posts() >= 2 && !platform::HttpClient::Shared().Busy(); }));
+  EXPECT_EQ(store.CountWaitingFor("ana@example.com"), 1);
+  EXPECT_EQ(store.CountIn(UploadState::LocalOnly), 0);
+
+  ASSERT_TRUE(AccountSession::SignIn(token, {.email = "ana@example.com"}));
+  ASSERT_TRUE(RunUntil([&] { return store.CountIn(UploadState::Sent) == 1; }));
+  EXPECT_EQ(GamesOnTheService().size(), 1u);
+}
+
 TEST_F(OutboxAgainstTheService, AGameTheHistoryCannotKeepArrivesOnceThroughFailures) {
   platform::Settings::SetString(kUserTokenKey, token);
   HistoryStore::CloseShared();
