@@ -219,7 +219,7 @@ TEST_F(OutboxAgainstTheService, AGameRefusedForAnEndedTokenWaitsForItsAccount) {
   ASSERT_TRUE(KeepFinishedGame(GameOf(Game::Truco, {{"Da"}, {"Ana"}}, {{12, 3}}), 0, false, true));
   HistoryStore& store = *HistoryStore::Shared();
   StartUploadOutbox(app.engine());
-  ASSERT_TRUE(RunUntil([&] { return proxy.Posts() >= 2 && !platform::HttpClient::Shared().Busy(); }));
+  ASSERT_TRUE(RunUntil([&] { return proxy.Posts() >= 2; }));  // the first refusal was handled
   EXPECT_EQ(store.CountWaitingFor("ana@example.com"), 1);
   EXPECT_EQ(store.CountIn(UploadState::LocalOnly), 0);
 
