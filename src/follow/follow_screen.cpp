@@ -126,7 +126,7 @@ void BuildBoard(Object& content, const FollowShape& shape, FollowBoardParts& par
   play.Transform().Stretch();
   BuildClock(play, parts.clock);
   auto& sheetButton = kit::TextButton(play, "Placar", "Placar", kit::ButtonStyle::Secondary);
-  sheetButton.GetObject().Transform().Place({0, 0}, {kSide, 25}, {196, 80});
+  sheetButton.GetObject().Transform().Place({0, 0}, {kSide, 17}, {196, kit::kTouchTarget});
   Object& board = play.AddChild("Match");
   board.Transform().StretchWidth(0, kBoardTop, kBoardHeight);
   const int groups = std::max(shape.groups, 1);

@@ -13,7 +13,8 @@ using namespace platform;
 
 namespace {
 
-constexpr float kChip = 52;
+constexpr float kChip = kit::kTouchTarget, kRowGap = 8;
+constexpr int kPerRow = 6;
 constexpr int kGames = 11;
 
 }  // namespace
@@ -34,24 +35,24 @@ std::string GameDisplayName(const std::string& slug) {
 
 GameFilterBar& BuildGameFilterBar(Object& parent, float top) {
   Object& bar = parent.AddChild("GameFilter");
-  bar.Transform().StretchWidth(0, top, kChip + 8, 16);
+  bar.Transform().StretchWidth(0, top, kGameFilterHeight, 16);
   std::vector<Image*> chips;
   std::vector<std::string> slugs;
-  const float step = (kDesignWidth - 32 - kChip) / kGames;
+  const float step = (kDesignWidth - 32 - kChip) / (kPerRow - 1);
   for (int k = 0; k <= kGames; ++k) {
     const std::string slug = k ? GameUtils::GameToSlug(static_cast<Game>(k - 1)) : "";
     Object& chip = bar.AddChild(k ? "Filter " + GameDisplayName(slug) : std::string("Filter Todos"));
-    chip.Transform().Place({0, 0.5f}, {step * k, 0}, {kChip, kChip});
-    chip.Transform().SetPivot({0, 0.5f});
+    chip.Transform().Place({0, 0}, {step * (k % kPerRow), (kChip + kRowGap) * (k / kPerRow)}, {kChip, kChip});
+    chip.Transform().SetPivot({0, 0});
     auto& background = chip.AddComponent<Image>(kit::Colors().surface);
     background.SetCornerRadius(kChip / 2);
     if (k) {
       Object& icon = chip.AddChild("Icon");
-      icon.Transform().Stretch(6);
+      icon.Transform().Stretch(14);
       icon.AddComponent<Image>(kit::kNoTint, Picture::FromAsset("icons/" + slug + ".svg")).SetPreserveAspect(true);
       slugs.push_back(slug);
     } else {
-      kit::Text(chip, "Caption", "Todos", 16, kit::Colors().heading).GetObject().Transform().Stretch();
+      kit::Text(chip, "Caption", "Todos", kit::kSmall, kit::Colors().heading).GetObject().Transform().Stretch();
     }
     chips.push_back(&background);
   }

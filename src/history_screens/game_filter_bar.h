@@ -1,5 +1,5 @@
 #pragma once
-// A row of chips, "Todos" and one icon per card game, that picks which games a screen shows.
+// Rows of chips, "Todos" and one icon per card game, that picks which games a screen shows.
 //
 //   auto& filter = BuildGameFilterBar(content, 20);
 //   filter.OnChange([this](const std::optional<std::string>& slug) { Show(slug); });
@@ -33,7 +33,8 @@ class GameFilterBar : public platform::Component {
   Change change_;
 };
 
-// Builds the bar `top` units below the parent's top, 84 units high, "Todos" chosen.
+// Builds the bar `top` units below the parent's top, two rows of chips, "Todos" chosen.
+inline constexpr float kGameFilterHeight = 200;
 GameFilterBar& BuildGameFilterBar(platform::Object& parent, float top);
 
 // The slug's display name ("Mau-Mau"); the slug itself when it is not a known game.

@@ -19,7 +19,7 @@ using namespace platform;
 namespace {
 
 constexpr float kRowHeight = 160;
-constexpr float kListTop = 150;
+constexpr float kCountTop = 16 + kGameFilterHeight + 8, kListTop = kCountTop + kit::kTouchTarget + 4;
 
 void BuildRow(Object& row) {
   auto& card = kit::Panel(row, "Card", kit::Colors().surface);
@@ -33,18 +33,18 @@ void BuildRow(Object& row) {
   players.SetBold(true);
   players.SetWrap(false);
   players.SetShrinkToFit(20);
-  players.GetObject().Transform().Place({0, 0}, {144, 18}, {450, 48});
+  players.GetObject().Transform().Place({0, 0}, {144, 18}, {396, 48});
   auto line = [&body](const char* name, float top) {
     auto& label = kit::Text(body, name, "", kit::kSmall, kit::Colors().secondaryText, HAlign::Left);
     label.SetWrap(false);
     label.SetShrinkToFit(16);
-    label.GetObject().Transform().Place({0, 0}, {144, top}, {450, 36});
+    label.GetObject().Transform().Place({0, 0}, {144, top}, {396, 36});
     return &label;
   };
   Label* when = line("When", 70);
   Label* result = line("Result", 106);
-  auto& remove = kit::RoundButton(body, "Delete", "✕", 64, kit::Colors().background, kit::Colors().negativeText);
-  remove.GetObject().Transform().Place({1, 0.5f}, {-20, 0}, {64, 64});
+  auto& remove = kit::RoundButton(body, "Delete", "✕", kit::kTouchTarget, kit::Colors().background, kit::Colors().negativeText);
+  remove.GetObject().Transform().Place({1, 0.5f}, {-20, 0}, {kit::kTouchTarget, kit::kTouchTarget});
   remove.GetObject().Transform().SetPivot({1, 0.5f});
   remove.OnClick([&row] {
     auto* list = row.GetComponentInParent<VirtualList>();
@@ -70,7 +70,7 @@ BackupController& BuildBackupPanel(Object& root) {
   line("Title", "Backup e exportação", 28, kit::kHeading, kit::Colors().heading)->SetBold(true);
   line("FolderHint", "Pasta onde gravar os arquivos", 100, kit::kSmall, kit::Colors().secondaryText);
   auto& folder = kit::Field(body, "Folder", "/home/voce/Documentos");
-  folder.GetObject().Transform().StretchWidth(0, 156, 84, 32);
+  folder.GetObject().Transform().StretchWidth(0, 150, kit::kTouchTarget, 32);
   auto& csv = kit::TextButton(body, "ExportCsv", "EXPORTAR CSV", kit::ButtonStyle::Secondary);
   csv.GetObject().Transform().Place({0, 0}, {32, 264}, {290, kit::kButtonHeight});
   csv.GetObject().Transform().SetPivot({0, 0});
@@ -79,7 +79,7 @@ BackupController& BuildBackupPanel(Object& root) {
   json.GetObject().Transform().SetPivot({1, 0});
   line("FileHint", "Arquivo de backup para importar", 430, kit::kSmall, kit::Colors().secondaryText);
   auto& file = kit::Field(body, "BackupFile", "/home/voce/Documentos/tallykeep-backup.json");
-  file.GetObject().Transform().StretchWidth(0, 486, 84, 32);
+  file.GetObject().Transform().StretchWidth(0, 480, kit::kTouchTarget, 32);
   auto& import = kit::TextButton(body, "Import", "IMPORTAR", kit::ButtonStyle::Primary);
   import.GetObject().Transform().StretchWidth(0, 594, kit::kButtonHeight, 32);
   auto& close = kit::TextButton(body, "CloseBackup", "FECHAR", kit::ButtonStyle::Ghost);
@@ -107,9 +107,9 @@ void BuildHistoryScreen(Object& root) {
   Object& content = BeginScreen(root);
   GameFilterBar& filter = BuildGameFilterBar(content, 16);
   auto& count = kit::Text(content, "Count", "", kit::kSmall, kit::Colors().secondaryText, HAlign::Left);
-  count.GetObject().Transform().StretchWidth(0, 96, 44, kit::kMargin);
+  count.GetObject().Transform().StretchWidth(0, kCountTop + 26, 44, kit::kMargin);
   auto& backup = kit::TextButton(content, "Backup", "Backup", kit::ButtonStyle::Ghost);
-  backup.GetObject().Transform().Place({1, 0}, {-24, 88}, {180, 60});
+  backup.GetObject().Transform().Place({1, 0}, {-24, kCountTop}, {180, kit::kTouchTarget});
   backup.GetObject().Transform().SetPivot({1, 0});
 
   Object& viewport = content.AddChild("Games");
@@ -118,7 +118,7 @@ void BuildHistoryScreen(Object& root) {
   viewport.AddChild("Content");
   auto& empty = kit::Text(content, "Empty", "Nenhuma partida guardada ainda.\nAs partidas terminadas aparecem aqui.",
                           kit::kBody, kit::Colors().secondaryText);
-  empty.GetObject().Transform().StretchWidth(0, 300, 160, kit::kMargin);
+  empty.GetObject().Transform().StretchWidth(0, kListTop + 100, 160, kit::kMargin);
 
   auto& list = viewport.AddComponent<VirtualList>(kRowHeight, BuildRow, [](Object& row, int index) {
     if (auto* controller = row.GetComponentInParent<HistoryListController>()) controller->BindRow(row, index);

@@ -15,7 +15,7 @@ void BuildStatisticsScreen(Object& root) {
   Object& content = BeginScreen(root);
   GameFilterBar& filter = BuildGameFilterBar(content, 16);
   Object& viewport = content.AddChild("Cards");
-  FillBelow(viewport, 96, 16);
+  FillBelow(viewport, 16 + kGameFilterHeight + 12, 16);
   viewport.AddComponent<ScrollView>();
   Object& column = viewport.AddChild("Column");
   column.Transform().StretchWidth(0, 0, 0);

@@ -152,22 +152,22 @@ void AddPointsChart(Object& column, const std::string& title, const std::vector<
 }
 
 HeadToHeadParts AddHeadToHeadCard(Object& column, Button*& compare) {
-  Object& card = Card(column, "HeadToHead", "Confronto direto", 330);
+  Object& card = Card(column, "HeadToHead", "Confronto direto", 360);
   auto& first = kit::Field(card, "First", "Nome");
-  first.GetObject().Transform().Place({0, 0}, {24, 84}, {300, 80});
+  first.GetObject().Transform().Place({0, 0}, {24, 84}, {300, kit::kTouchTarget});
   first.GetObject().Transform().SetPivot({0, 0});
   auto& second = kit::Field(card, "Second", "Nome");
-  second.GetObject().Transform().Place({0, 0}, {364, 84}, {300, 80});
+  second.GetObject().Transform().Place({0, 0}, {364, 84}, {300, kit::kTouchTarget});
   second.GetObject().Transform().SetPivot({0, 0});
   // On the white card the fields' boxes take the paper colour, so they show.
   for (TextField* field : {&first, &second}) field->GetObject().GetComponent<Image>()->SetColor(kit::Colors().background);
-  Cell(card, "Versus", "x", 324, 40, 102, HAlign::Center, kit::Colors().secondaryText);
+  Cell(card, "Versus", "x", 324, 40, 110, HAlign::Center, kit::Colors().secondaryText);
   auto& button = kit::TextButton(card, "Comparar", "COMPARAR", kit::ButtonStyle::Secondary);
-  button.GetObject().Transform().Place({0, 0}, {24, 180}, {240, 72});
+  button.GetObject().Transform().Place({0, 0}, {24, 196}, {240, kit::kTouchTarget});
   button.GetObject().Transform().SetPivot({0, 0});
   compare = &button;
   auto& result = kit::Text(card, "Result", "", kit::kSmall, kit::Colors().text, HAlign::Left);
-  result.GetObject().Transform().StretchWidth(0, 262, 56, 24);
+  result.GetObject().Transform().StretchWidth(0, 296, 56, 24);
   return {&first, &second, &result};
 }
 

@@ -14,12 +14,12 @@ constexpr float kRow = 160;
 GenderDisplay& GenderChoice(Object& parent, float top) {
   form::Caption(parent, "Gênero", top);
   Object& row = parent.AddChild("Gender");
-  row.Transform().Place({0.5f, 0}, {0, top + 48}, {form::kWidth, 88});
+  row.Transform().Place({0.5f, 0}, {0, top + 48}, {form::kWidth, kit::kTouchTarget});
   auto& group = row.AddComponent<ToggleGroup>();
   auto& male = kit::Choice(row, "Male", GenderDisplay::kMale, false, &group);
-  male.GetObject().Transform().Place({0, 0}, {0, 0}, {310, 88});
+  male.GetObject().Transform().Place({0, 0}, {0, 0}, {310, kit::kTouchTarget});
   auto& female = kit::Choice(row, "Female", GenderDisplay::kFemale, false, &group);
-  female.GetObject().Transform().Place({1, 0}, {0, 0}, {310, 88});
+  female.GetObject().Transform().Place({1, 0}, {0, 0}, {310, kit::kTouchTarget});
   return row.AddComponent<GenderDisplay>();
 }
 

@@ -199,29 +199,42 @@ Object& RoundStep(Object& parent, const std::string& name, const char* symbol, f
   return kit::RoundButton(parent, name, symbol, diameter, color, kit::Colors().onAccent).GetObject();
 }
 
+constexpr float kChipsSpace = 8;
+
+// The height the quick points take in a column above plus and below minus.
+float ColumnChipsHeight(const QuickPointsSpec& quick, int perRow) {
+  const std::size_t above = quick.Positives().size(), below = quick.NegativesAndPad().size();
+  return QuickPointsSpec::GridHeight(above, perRow) + QuickPointsSpec::GridHeight(below, perRow) +
+         (above ? kChipsSpace : 0) + (below ? kChipsSpace : 0);
+}
+
 // Columns side by side: names and victories at the top, then plus, points and minus, with
-// the game's quick points above plus and below minus.
-std::vector<GroupDisplays> BuildColumns(Object& root, Object& match, int columns, const QuickPointsSpec& quick) {
+// the game's quick points above plus and below minus. Columns too narrow for every step at a
+// finger's size keep only the number pad's button.
+std::vector<GroupDisplays> BuildColumns(Object& root, Object& match, int columns, const QuickPointsSpec& allQuick) {
   std::vector<GroupDisplays> displays;
   const float width = (kDesignWidth - 2 * kSide - (columns - 1) * kGap) / columns;
   const float chipsWidth = width - 16;
   const int perRow = QuickPointsSpec::PerRow(chipsWidth);
+  const float pointsHeight = allQuick.Empty() ? 150 : 104, space = allQuick.Empty() ? 28 : 8;
+  const float headsHeight = allQuick.Empty() ? 260 : 244, stackArea = kBoardHeight - headsHeight;
+  auto diameterWith = [&](const QuickPointsSpec& spec) {
+    return std::min({width - 24, 180.0f, (stackArea - ColumnChipsHeight(spec, perRow) - pointsHeight - 2 * space) / 2});
+  };
+  const QuickPointsSpec quick = diameterWith(allQuick) >= kit::kTouchTarget ? allQuick : allQuick.PadOnly();
   const std::vector<int> above = quick.Positives(), below = quick.NegativesAndPad();
   const float aboveHeight = QuickPointsSpec::GridHeight(above.size(), perRow);
-  const float belowHeight = QuickPointsSpec::GridHeight(below.size(), perRow);
-  const float chips = aboveHeight + belowHeight + (above.empty() ? 0 : 16) + (below.empty() ? 0 : 16);
-  const float pointsHeight = quick.Empty() ? 150 : 120, space = quick.Empty() ? 28 : 16;
-  constexpr float kStackArea = kBoardHeight - 260;
-  const float diameter = std::min({width - 24, 180.0f, (kStackArea - chips - pointsHeight - 2 * space) / 2});
+  const float chips = ColumnChipsHeight(quick, perRow);
+  const float diameter = diameterWith(quick);
   const float stack = chips + 2 * diameter + pointsHeight + 2 * space;
-  const float stackTop = 260 + (kStackArea - stack) / 2;
+  const float stackTop = headsHeight + (stackArea - stack) / 2;
   for (int i = 0; i < columns; ++i) {
     auto& card = kit::Panel(match, "Column" + std::to_string(i), kit::Colors().background, 26);
     card.GetObject().Transform().Place({0, 0}, {kSide + i * (width + kGap), 0}, {width, kBoardHeight});
     Object& column = card.GetObject();
     const GroupHeads heads = PlaceGroupHeads(column, true, width);
     Object &names = *heads.names, &victories = *heads.victories, &total = *heads.total;
-    float y = stackTop + aboveHeight + (above.empty() ? 0 : 16);
+    float y = stackTop + aboveHeight + (above.empty() ? 0 : kChipsSpace);
     Object& plus = RoundStep(column, "Plus" + std::to_string(i), "+", diameter, kit::Colors().positive);
     plus.Transform().Place({0.5f, 0}, {0, y}, {diameter, diameter});
     y += diameter + space;
@@ -235,7 +248,7 @@ std::vector<GroupDisplays> BuildColumns(Object& root, Object& match, int columns
     const std::string n = std::to_string(i);
     auto openPad = PadOpener(root, *group.counter, i);
     BuildQuickGrid(column, above, {8, stackTop, chipsWidth, perRow}, *group.counter, n, openPad);
-    BuildQuickGrid(column, below, {8, y + diameter + 16, chipsWidth, perRow}, *group.counter, n, openPad);
+    BuildQuickGrid(column, below, {8, y + diameter + kChipsSpace, chipsWidth, perRow}, *group.counter, n, openPad);
     displays.push_back(group);
   }
   return displays;
@@ -246,10 +259,12 @@ std::vector<GroupDisplays> BuildRows(Object& root, Object& match, const QuickPoi
   std::vector<GroupDisplays> displays;
   Object& list = BuildGroupRows(match);
   constexpr float kCounterHeight = 150, kDiameter = 112;
-  // The quick points take one strip under the counter, every chip in one line.
+  // The quick points take a strip under the counter, in as many lines as they need.
   std::vector<int> chips = quick.Positives();
   for (int chip : quick.NegativesAndPad()) chips.push_back(chip);
-  const float rowHeight = kCounterHeight + (chips.empty() ? 0 : QuickPointsSpec::kChipHeight + 12);
+  constexpr float kChipsWidth = kDesignWidth - 4 * kSide;
+  const int perRow = QuickPointsSpec::PerRow(kChipsWidth);
+  const float rowHeight = kCounterHeight + (chips.empty() ? 0 : QuickPointsSpec::GridHeight(chips.size(), perRow) + 12);
   for (int i = 0; i < kMaxGroups; ++i) {
     auto& card = kit::Panel(list, "Row" + std::to_string(i), kit::Colors().background, 26);
     card.GetObject().Transform().SetSizeDelta({0, rowHeight});
@@ -265,8 +280,7 @@ std::vector<GroupDisplays> BuildRows(Object& root, Object& match, const QuickPoi
     Object& plus = RoundStep(row, "Plus" + std::to_string(i), "+", kDiameter, kit::Colors().positive);
     plus.Transform().Place({1, 0}, {-16, (kCounterHeight - kDiameter) / 2}, {kDiameter, kDiameter});
     GroupDisplays group = BuildGroup(row, i, {&names, &victories, &total, &plus, &points, &minus}, 64, HAlign::Left);
-    constexpr float kChipsWidth = kDesignWidth - 4 * kSide;
-    BuildQuickGrid(row, chips, {kSide, kCounterHeight, kChipsWidth, static_cast<int>(std::max<std::size_t>(chips.size(), 1))},
+    BuildQuickGrid(row, chips, {kSide, kCounterHeight, kChipsWidth, perRow},
                    *group.counter, std::to_string(i), PadOpener(root, *group.counter, i));
     displays.push_back(group);
   }
@@ -368,8 +382,9 @@ void BuildPlayScreen(Object& root, int groups) {
 
   Label* clock = nullptr;
   BuildClock(play, clock);
-  auto& rules = kit::RoundButton(play, "Rules", "?", 80, kit::Colors().strong, kit::Colors().highlight);
-  rules.GetObject().Transform().Place({1, 0}, {-kSide - 8, kClockTop + 5}, {80, 80});
+  auto& rules = kit::RoundButton(play, "Rules", "?", kit::kTouchTarget, kit::Colors().strong, kit::Colors().highlight);
+  rules.GetObject().Transform().Place({1, 0}, {-kSide, kClockTop + (kClockHeight - kit::kTouchTarget) / 2},
+                                      {kit::kTouchTarget, kit::kTouchTarget});
 
   Object& match = play.AddChild("Match");
   match.Transform().StretchWidth(0, kBoardTop, kBoardHeight);
@@ -385,7 +400,8 @@ void BuildPlayScreen(Object& root, int groups) {
   }
 
   auto& sheetButton = kit::TextButton(play, "Placar", "Placar", kit::ButtonStyle::Secondary);
-  sheetButton.GetObject().Transform().Place({0, 0}, {kSide, kClockTop + 5}, {196, 80});
+  sheetButton.GetObject().Transform().Place({0, 0}, {kSide, kClockTop + (kClockHeight - kit::kTouchTarget) / 2},
+                                            {196, kit::kTouchTarget});
   auto& undo = kit::TextButton(play, "Desfazer", "Desfazer", kit::ButtonStyle::Secondary);
   undo.GetObject().Transform().Place({0, 0}, {kSide, kEndButtonTop}, {200, kit::kButtonHeight});
   auto& end = GoldButton(play, "EndMatch", "ENCERRAR PARTIDA");

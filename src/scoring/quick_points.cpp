@@ -56,7 +56,11 @@ void BuildQuickGrid(Object& parent, const std::vector<int>& chips, ChipArea area
   const int perRow = std::min<int>(area.perRow, std::max<int>(1, static_cast<int>(chips.size())));
   const float width = std::min(QuickPointsSpec::kChipMaxWidth,
                                (area.width - (perRow - 1) * QuickPointsSpec::kGap) / perRow);
-  const float rowWidth = perRow * width + (perRow - 1) * QuickPointsSpec::kGap;
+  // Each line centred, the last one too when it is shorter.
+  auto lineWidth = [&](int line) {
+    const int count = std::min<int>(perRow, static_cast<int>(chips.size()) - line * perRow);
+    return count * width + (count - 1) * QuickPointsSpec::kGap;
+  };
   for (std::size_t k = 0; k < chips.size(); ++k) {
     const int step = chips[k];
     const bool isPad = step == QuickPointsSpec::kPad;
@@ -68,7 +72,7 @@ void BuildQuickGrid(Object& parent, const std::vector<int>& chips, ChipArea area
     caption->SetFontSize(28 * kit::TextScale());
     caption->SetShrinkToFit(14);
     const int column = static_cast<int>(k) % perRow, row = static_cast<int>(k) / perRow;
-    const float x = area.x + (area.width - rowWidth) / 2 + column * (width + QuickPointsSpec::kGap);
+    const float x = area.x + (area.width - lineWidth(row)) / 2 + column * (width + QuickPointsSpec::kGap);
     button.GetObject().Transform().Place({0, 0}, {x, area.y + row * (QuickPointsSpec::kChipHeight + QuickPointsSpec::kGap)},
                                          {width, QuickPointsSpec::kChipHeight});
     if (isPad) {

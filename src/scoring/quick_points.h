@@ -16,7 +16,8 @@
 namespace Vessora::Tallykeep::V2 {
 
 struct QuickPointsSpec {
-  static constexpr float kChipHeight = 64, kChipMinWidth = 64, kChipMaxWidth = 120, kGap = 8;
+  // A finger's touch target (48 dp) both ways.
+  static constexpr float kChipHeight = 96, kChipMinWidth = 96, kChipMaxWidth = 120, kGap = 8;
   // A step of 0 stands for the number pad's button.
   static constexpr int kPad = 0;
 
@@ -27,6 +28,8 @@ struct QuickPointsSpec {
   // The steps that add, shown by the plus button; the steps that take away and the pad, by minus.
   std::vector<int> Positives() const;
   std::vector<int> NegativesAndPad() const;
+  // Only the pad's button, for a layout too narrow for every step.
+  QuickPointsSpec PadOnly() const { return {{}, pad}; }
   static int PerRow(float width);
   static float GridHeight(std::size_t chips, int perRow);
 };

@@ -24,7 +24,7 @@ constexpr float kFooterLine = 64;
 constexpr float kHintHeight = 56;
 constexpr float kSide = 12;
 constexpr float kFirstColumn = 118;
-constexpr float kRowHeight = 72;
+constexpr float kRowHeight = kit::kTouchTarget;
 
 // Words too long for a narrow column are broken into lines of `maxChars` characters, so that
 // a name shrinks no further than the other names do.
@@ -229,7 +229,7 @@ ScoreSheet& BuildScoreSheet(Object& root) {
   title.GetObject().Transform().Stretch(kit::kMargin / 2);
   title.GetObject().Transform().SetAnchoredX(kit::kMargin / 2);
   auto& close = kit::TextButton(bar.GetObject(), "CloseSheet", "Fechar", kit::ButtonStyle::Secondary);
-  close.GetObject().Transform().Place({1, 0.5f}, {-kSide - 8, 0}, {200, 76});
+  close.GetObject().Transform().Place({1, 0.5f}, {-kSide - 8, 0}, {200, kit::kTouchTarget});
 
 
   const float footer = 2 * kFooterLine + kHintHeight;

@@ -56,7 +56,7 @@ void BuildTrophy(Object& root) {
   share.OnClick([&endGame] { endGame.Share(); });
 
   auto& sheetButton = kit::TextButton(content, "Placar", "Placar", kit::ButtonStyle::Secondary);
-  sheetButton.GetObject().Transform().Place({0, 0}, {kit::kMargin / 2, 40}, {170, 80});
+  sheetButton.GetObject().Transform().Place({0, 0}, {kit::kMargin / 2, 32}, {170, kit::kTouchTarget});
 
   MakeTaskBar(root);
   const Gambling* gambling = GameManager::HasInstance() ? GameManager::Instance().CurrentGambling().get() : nullptr;

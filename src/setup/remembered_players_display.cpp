@@ -10,7 +10,7 @@
 namespace Vessora::Tallykeep::V2 {
 namespace {
 
-constexpr float kChipHeight = 72;
+constexpr float kChipHeight = kit::kTouchTarget;
 constexpr float kGap = 12;
 constexpr int kMaxRows = 2;
 constexpr float kMaxChipWidth = 320;

@@ -16,7 +16,7 @@ using namespace platform;
 namespace {
 
 constexpr float kEntryTitleHeight = 64;
-constexpr float kFieldPitch = 100;
+constexpr float kFieldPitch = kit::kTouchTarget + 8;
 constexpr int kNameCharacterLimit = 80;
 
 // A name entry with `members` fields: the template of one grouping.
@@ -31,7 +31,7 @@ Template EntryTemplate(std::string titleFormat, int members) {
     for (int member = 0; member < members; ++member) {
       auto& field = kit::Field(entry, "Nome", "");  // the entry's display numbers the placeholder
       field.SetCharacterLimit(kNameCharacterLimit);
-      field.GetObject().Transform().StretchWidth(0, kEntryTitleHeight + member * kFieldPitch, 88, 24);
+      field.GetObject().Transform().StretchWidth(0, kEntryTitleHeight + member * kFieldPitch, kit::kTouchTarget, 24);
       field.GetObject().GetComponent<Image>()->SetColor(kit::Colors().background);
       fields.push_back(&field);
     }
@@ -63,7 +63,7 @@ void BuildTypePlayersScreen(Object& root) {
 
   AddSectionTitle(content, "Como vão jogar?", 200);
   Object& chips = content.AddChild("Groupings");
-  chips.Transform().StretchWidth(0, 256, 88, kit::kMargin);
+  chips.Transform().StretchWidth(0, 256, kit::kTouchTarget, kit::kMargin);
   chips.AddComponent<LayoutGroup>(LayoutGroup::Axis::Horizontal, 20);
   auto& group = chips.AddComponent<ToggleGroup>();
   GroupingToggles toggles{&kit::Choice(chips, "Single", "Individual", true, &group),

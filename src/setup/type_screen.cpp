@@ -65,15 +65,15 @@ void AddTypePanel(Object& content, ToggleGroup& group, const PanelChoice& choice
   title.GetObject().Transform().StretchWidth(0, 12, 46, kit::kMargin);
   auto& hint = kit::Text(panel, "Hint", text.hint, kit::kSmall, kit::Colors().secondaryText, HAlign::Left);
   hint.SetShrinkToFit(16);
-  hint.GetObject().Transform().StretchWidth(0, 58, 32, kit::kMargin);
+  hint.GetObject().Transform().StretchWidth(0, 56, 32, kit::kMargin);
 
   Object& controls = panel.AddChild("Controls");
-  controls.Transform().StretchWidth(0, 94, 86, kit::kMargin);
+  controls.Transform().StretchWidth(0, 88, kit::kTouchTarget, kit::kMargin);
   auto& controlsGroup = controls.AddComponent<PanelGroup>(1, on, on);
-  auto& minus = kit::RoundButton(controls, std::string(text.name) + "Minus", "−", 84);
-  minus.GetObject().Transform().Place({0, 0.5f}, {0, 0}, {84, 84});
-  auto& plus = kit::RoundButton(controls, std::string(text.name) + "Plus", "+", 84);
-  plus.GetObject().Transform().Place({1, 0.5f}, {0, 0}, {84, 84});
+  auto& minus = kit::RoundButton(controls, std::string(text.name) + "Minus", "−", kit::kTouchTarget);
+  minus.GetObject().Transform().Place({0, 0.5f}, {0, 0}, {kit::kTouchTarget, kit::kTouchTarget});
+  auto& plus = kit::RoundButton(controls, std::string(text.name) + "Plus", "+", kit::kTouchTarget);
+  plus.GetObject().Transform().Place({1, 0.5f}, {0, 0}, {kit::kTouchTarget, kit::kTouchTarget});
   auto& count = kit::Text(controls, "Count", "", kit::kTitle, kit::Colors().heading);
   count.SetBold(true);
   count.GetObject().Transform().Place({0.5f, 0}, {0, 0}, {260, 54});

@@ -81,7 +81,7 @@ Button& PictureButton(Object& parent, std::string name, const std::string& pictu
 
 TextField& Field(Object& parent, std::string name, std::string placeholder, TextField::Content content) {
   Object& object = parent.AddChild(std::move(name));
-  object.Transform().SetSizeDelta({600, 88});
+  object.Transform().SetSizeDelta({600, kTouchTarget});
   auto& box = object.AddComponent<Image>(Colors().surface);
   box.SetCornerRadius(16);
   auto& hint = Text(object, "Placeholder", std::move(placeholder), kBody, Colors().secondaryText, HAlign::Left);
@@ -99,12 +99,12 @@ TextField& Field(Object& parent, std::string name, std::string placeholder, Text
 
 Toggle& Choice(Object& parent, std::string name, std::string caption, bool on, ToggleGroup* group) {
   Object& object = parent.AddChild(std::move(name));
-  object.Transform().SetSizeDelta({200, 88});
+  object.Transform().SetSizeDelta({200, kTouchTarget});
   auto& box = object.AddComponent<Image>(Colors().surface);
-  box.SetCornerRadius(44);
+  box.SetCornerRadius(kTouchTarget / 2);
   Object& mark = object.AddChild("On");
   mark.Transform().Stretch();
-  mark.AddComponent<Image>(Colors().chosen).SetCornerRadius(44);
+  mark.AddComponent<Image>(Colors().chosen).SetCornerRadius(kTouchTarget / 2);
   auto& label = Text(object, "Caption", std::move(caption), kBody, Colors().text);
   label.SetBold(true);
   label.SetWrap(false);

@@ -33,7 +33,9 @@ inline constexpr float kSmall = 24;
 
 // Radii and touch sizes.
 inline constexpr float kRadius = 22;
-inline constexpr float kButtonHeight = 96;
+// The least a control takes both ways: 48 dp, the design being 720 units across 360 dp.
+inline constexpr float kTouchTarget = 96;
+inline constexpr float kButtonHeight = kTouchTarget;
 inline constexpr float kMargin = 40;
 
 enum class ButtonStyle { Primary, Secondary, Danger, Ghost };

@@ -21,7 +21,7 @@ InitialPointsModal& MakeInitialPointsModal(Object& parent, const std::string& na
   frame.description->GetObject().Transform().SetSizeDelta({-72, -400});
   auto& field = kit::Field(*frame.card, "Value", placeholder, content);
   field.SetCharacterLimit(kCharacterLimit);
-  field.GetObject().Transform().Place({0.5f, 0}, {0, 290}, {540, 88});
+  field.GetObject().Transform().Place({0.5f, 0}, {0, 290}, {540, kit::kTouchTarget});
   field.GetObject().Transform().SetPivot({0.5f, 0});
   auto& modal = frame.root->AddComponent<InitialPointsModal>(frame.title, frame.description, &field);
   AddModalButtons(frame, modal, confirmCaption, "Cancelar");

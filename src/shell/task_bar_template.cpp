@@ -140,21 +140,21 @@ Object& MakeTaskBar(Object& root) {
   Object& bar = taskBar.AddChild("Bar");
   bar.Transform().StretchWidth(0, 0, kTaskBarHeight);
   bar.AddComponent<Image>(kit::Colors().strong).SetCatchesTaps(true);
-  auto& back = kit::RoundButton(bar, "Back", "‹", 80);
-  back.GetObject().Transform().Place({0, 0.5f}, {20, 0}, {80, 80});
+  auto& back = kit::RoundButton(bar, "Back", "‹", kit::kTouchTarget);
+  back.GetObject().Transform().Place({0, 0.5f}, {12, 0}, {kit::kTouchTarget, kit::kTouchTarget});
   Bind(back, &GameController::Return);
   back.GetObject().SetActive(false);
-  auto& help = kit::RoundButton(bar, "Help", "?", 80);
-  help.GetObject().Transform().Place({0, 0.5f}, {20, 0}, {80, 80});
+  auto& help = kit::RoundButton(bar, "Help", "?", kit::kTouchTarget);
+  help.GetObject().Transform().Place({0, 0.5f}, {12, 0}, {kit::kTouchTarget, kit::kTouchTarget});
   Bind(help, &GameController::ShowHelp);
   auto& title = kit::Text(bar, "Title", "Tallykeep", kit::kHeading, kit::Colors().onStrong);
   title.SetBold(true);
   title.SetWrap(false);
   title.SetShrinkToFit(20);
   title.GetObject().Transform().Stretch();
-  title.GetObject().Transform().SetSizeDelta({-240, 0});
-  auto& menu = kit::RoundButton(bar, "Menu", "≡", 80);
-  menu.GetObject().Transform().Place({1, 0.5f}, {-20, 0}, {80, 80});
+  title.GetObject().Transform().SetSizeDelta({-2 * (kit::kTouchTarget + 24), 0});
+  auto& menu = kit::RoundButton(bar, "Menu", "≡", kit::kTouchTarget);
+  menu.GetObject().Transform().Place({1, 0.5f}, {-12, 0}, {kit::kTouchTarget, kit::kTouchTarget});
   Bind(menu, &GameController::ToggleSidebar);
 
   Object& sidebar = taskBar.AddChild("Sidebar");

@@ -103,8 +103,9 @@ constexpr Palette kHighContrast{
     .unlit = Color::Hex(0xFFFFFF, 90),
     .openRow = Color::Hex(0xFFE14D, 60),
     .social = Color::Hex(0x1F3A73),
-    .scrim = Color::Hex(0x000000, 210),
-    .deepScrim = Color::Hex(0x000000, 220),
+    // A grey veil, so a black dialog stands out from the black screen beneath.
+    .scrim = Color::Hex(0x3A3A3A, 225),
+    .deepScrim = Color::Hex(0x3A3A3A, 235),
     .dimmer = Color::Hex(0x000000, 255),
     .series = {Color::Hex(0x33FF99), Color::Hex(0xFF6B6B), Color::Hex(0xFFE14D), Color::Hex(0x66CCFF),
                Color::Hex(0xFF99FF), Color::Hex(0xFFFFFF)},

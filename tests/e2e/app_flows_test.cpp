@@ -186,7 +186,7 @@ TEST(EndToEnd, TheGuidedTourShootsEveryStep) {
   int pictures = 0;
   for (const auto& entry : std::filesystem::directory_iterator(shots))
     if (entry.path().extension() == ".png" && entry.file_size() > 10000) ++pictures;
-  EXPECT_EQ(pictures, 17);
+  EXPECT_EQ(pictures, 22);
 }
 
 TEST(EndToEnd, ACorrectedMatchIsSavedAndUndoRevertsTheOpenMatch) {

@@ -18,6 +18,8 @@ namespace {
 
 // Overlaps thinner than this are anti-aliasing, not text over a control.
 constexpr float kSlack = 2;
+// 48 dp: the design is 720 units across a phone 360 dp wide.
+constexpr float kMinTouchTarget = 96;
 
 std::optional<Rect> Intersect(const Rect& a, const Rect& b) {
   float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
@@ -44,6 +46,7 @@ struct Drawn {
   Rect rect;  // visible part, design units
   const Label* label = nullptr;
   bool fits = true;
+  bool smallTarget = false;
 };
 
 class Walker {
@@ -60,8 +63,9 @@ class Walker {
       for (const auto& c : object.Components()) {
         if (auto* label = dynamic_cast<Label*>(c.get())) AddText(object, *label, clip);
         // A control over the whole canvas is a dialog's scrim, a layer rather than a control.
-        else if (dynamic_cast<PointerHandler*>(c.get()) && !Contains(*visible, clip))
-          drawn.push_back({Drawn::Control, &object, *visible});
+        else if (auto* control = dynamic_cast<PointerHandler*>(c.get()); control && !Contains(*visible, clip))
+          drawn.push_back({Drawn::Control, &object, *visible, nullptr, true,
+                           control->Interactable() && (r.w < kMinTouchTarget - 0.5f || r.h < kMinTouchTarget - 0.5f)});
         else if (auto* image = dynamic_cast<Image*>(c.get());
                  image && !image->GetPicture() && image->GetColor().a == 255 && alpha >= 0.999f)
           drawn.push_back({Drawn::Cover, &object, *visible});
@@ -111,6 +115,12 @@ std::vector<std::string> CheckLayout(const Engine& engine) {
   engine.ForEachRoot([&](Object& root) { walker.Visit(root, 1, canvas); });
   const auto& drawn = walker.drawn;
   std::vector<std::string> problems;
+  for (const Drawn& control : drawn) {
+    if (!control.smallTarget) continue;
+    const Rect& r = control.object->WorldRect();
+    problems.push_back(Describe(control) + " is " + std::to_string(int(std::lround(r.w))) + "x" +
+                       std::to_string(int(std::lround(r.h))) + ", a touch target under 48 dp (96 units)");
+  }
   for (size_t i = 0; i < drawn.size(); ++i) {
     const Drawn& text = drawn[i];
     if (text.kind != Drawn::Text) continue;

@@ -3,7 +3,8 @@
 // over a visible control (a button, toggle or text field other than the label's own). A
 // control hidden under an opaque panel drawn between the two (a dialog's card) does not
 // count, nor does a scrim (a control over the whole screen). Text is laid out as the renderer
-// lays it out at the design size.
+// lays it out at the design size. Every control that takes input is at least 48 dp (96 design
+// units) both ways, a finger's touch target.
 //
 //   for (const auto& problem : CheckLayout(engine)) ADD_FAILURE() << problem;
 #include <string>
