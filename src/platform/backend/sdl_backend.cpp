@@ -105,6 +105,7 @@ void SdlDevice::SetScreenMaySleep(bool maySleep) {
 SdlBackend::SdlBackend() : engine_(std::make_unique<Engine>(device_)) {}
 
 SdlBackend::~SdlBackend() {
+  icon_.reset();
   renderer_.reset();
   engine_.reset();
   if (sdl_) SDL_DestroyRenderer(sdl_);
@@ -133,7 +134,12 @@ bool SdlBackend::Open(const std::string& title, int width, int height) {
   SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
 #endif
   sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
-  if (!sdl_) sdl_ = SDL_CreateRenderer(window_, -1, 0);
+  if (!sdl_) {
+    // A display that gives no window memory (Wayland in SDL 2): SDL's GPU renderers.
+    SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+    SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+    sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  }
   if (!sdl_) sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (!sdl_) {
     Log::Error(std::string("Couldn't create a renderer: ") + SDL_GetError());
@@ -148,8 +154,10 @@ bool SdlBackend::Open(const std::string& title, int width, int height) {
 
 #ifndef __EMSCRIPTEN__  // a page's icons are the manifest's: web_backend.cpp
 void SdlBackend::SetIcon(const std::string& pictureAsset) {
-  // SDL copies the pixels, so the picture may go.
-  if (auto icon = Picture::FromAsset(pictureAsset)) SDL_SetWindowIcon(window_, icon->Surface());
+  // SDL copies the pixels; the picture is kept so that a screen showing it (the loading
+  // screen's logo) does not rasterise it again while the app starts.
+  icon_ = Picture::FromAsset(pictureAsset);
+  if (icon_) SDL_SetWindowIcon(window_, icon_->Surface());
 }
 #endif
 

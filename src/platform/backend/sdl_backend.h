@@ -23,6 +23,7 @@ typedef struct _SDL_Haptic SDL_Haptic;
 
 namespace platform {
 
+class Picture;
 class Renderer;
 
 class SdlDevice : public Device {
@@ -89,6 +90,7 @@ class SdlBackend : public Host {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* sdl_ = nullptr;
   std::unique_ptr<Renderer> renderer_;
+  std::shared_ptr<Picture> icon_;
   bool running_ = true;
   bool textInput_ = false;
   uint64_t lastCounter_ = 0;
