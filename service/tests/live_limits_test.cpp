@@ -3,6 +3,7 @@
 
 #include <fstream>
 #include <future>
+#include <optional>
 #include <thread>
 
 #include "live_support.h"
@@ -75,15 +76,26 @@ TEST_F(LiveLimitsTest, GuessingCodesIsLimitedPerAddress) {
   EXPECT_EQ(StatusOfRequestFrom("127.0.0.2", service_.Port(), Request(known)), 200);
 }
 
-TEST(LiveTableInstances, AFollowerOfAnotherInstanceGetsEveryEvent) {
-  if (!TestingOnPostgres()) GTEST_SKIP() << "instances share a PostgreSQL database (run on PostgreSQL)";
-  const std::string url = SharedCluster().NewDatabase();
-  TempDir owner_data;
-  TempDir follower_data;
-  for (const TempDir* data : {&owner_data, &follower_data}) std::ofstream(data->Path() / "database-url") << url;
-  ServiceProcess owner_side(owner_data.Path());
-  ServiceProcess follower_side(follower_data.Path());
-  ServiceApi owner(owner_side.Client());
+// Two instances on one new database of the shared test cluster.
+class LiveTableInstances : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!TestingOnPostgres()) GTEST_SKIP() << "instances share a PostgreSQL database (run on PostgreSQL)";
+    const std::string url = SharedCluster().NewDatabase();
+    for (const TempDir* data : {&first_data_, &second_data_}) std::ofstream(data->Path() / "database-url") << url;
+    first_.emplace(first_data_.Path());
+    second_.emplace(second_data_.Path());
+  }
+
+  TempDir first_data_;
+  TempDir second_data_;
+  std::optional<ServiceProcess> first_;
+  std::optional<ServiceProcess> second_;
+};
+
+TEST_F(LiveTableInstances, AFollowerOfAnotherInstanceGetsEveryEvent) {
+  ServiceProcess& follower_side = *second_;
+  ServiceApi owner(first_->Client());
   const LiveTable table = OpenLiveTable(owner);
   ExpectJson(SendPoint(owner, table, 1), 201);
 
@@ -102,14 +114,9 @@ TEST(LiveTableInstances, AFollowerOfAnotherInstanceGetsEveryEvent) {
   EXPECT_EQ(events.back().name, "end");
 }
 
-TEST(LiveTableInstances, FollowersPerTableAreCappedOnAllInstancesTogether) {
-  if (!TestingOnPostgres()) GTEST_SKIP() << "instances share a PostgreSQL database (run on PostgreSQL)";
-  const std::string url = SharedCluster().NewDatabase();
-  TempDir first_data;
-  TempDir second_data;
-  for (const TempDir* data : {&first_data, &second_data}) std::ofstream(data->Path() / "database-url") << url;
-  ServiceProcess first(first_data.Path());
-  ServiceProcess second(second_data.Path());
+TEST_F(LiveTableInstances, FollowersPerTableAreCappedOnAllInstancesTogether) {
+  ServiceProcess& first = *first_;
+  ServiceProcess& second = *second_;
   ServiceApi owner(first.Client());
   const LiveTable table = OpenLiveTable(owner);
   const std::string path = "/live/" + table.code + "/events";
