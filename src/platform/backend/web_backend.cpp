@@ -137,6 +137,8 @@ void SdlDevice::SetScreenMaySleep(bool maySleep) {
 void SdlBackend::SetIcon(const std::string&) {}
 
 void SdlBackend::Run() {
+  // The canvas preserves its drawing buffer (pre.js).
+  renderer_->OutputKeepsPixels();
   // Output pixels per CSS pixel.
   auto ratio = [this] {
     int w = 0, h = 0, ww = 0, wh = 0;

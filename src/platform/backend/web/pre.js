@@ -4,6 +4,9 @@
 Module.preRun = [].concat(Module.preRun || [], () => {
   // SDL listens for keys on the canvas only: typing goes through the keyboard bridge.
   ENV.SDL_EMSCRIPTEN_KEYBOARD_ELEMENT = '#canvas';
+  // The canvas keeps its pixels between frames, so a frame draws only what changed (the
+  // renderer is told in web_backend.cpp) instead of copying a kept frame over the whole canvas.
+  EGL.contextAttributes.preserveDrawingBuffer = true;
   // SDL_GetPrefPath's folders live under /libsdl: that is the data folder.
   FS.mkdir('/libsdl');
   FS.mount(IDBFS, {}, '/libsdl');
