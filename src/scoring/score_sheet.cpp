@@ -117,7 +117,7 @@ void ScoreSheet::LayOut(int groups) {
       Object& mark = row.AddChild("SheetWinner" + std::to_string(g));
       mark.Transform().Place({0, 0.5f}, {x + 3, 0}, {width - 6, kRowHeight - 14});
       mark.Transform().SetPivot({0, 0.5f});
-      auto& image = mark.AddComponent<Image>(kit::Colors().highlight);
+      auto& image = mark.AddComponent<Image>(kit::Colors().chosen);
       image.SetCornerRadius(14);
       view.marks.push_back(&image);
       view.points.push_back(&Cell(row, "SheetPoints" + std::to_string(g), PointsSize(groups), kit::Colors().text, x, width, true));

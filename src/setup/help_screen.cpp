@@ -18,7 +18,8 @@ void AddStep(Object& card, int number, const std::string& text, float top) {
       .GetObject().Transform().Stretch();
   auto& label = kit::Text(card, "StepText", text, kit::kBody, kit::Colors().text, HAlign::Left);
   label.SetShrinkToFit(20);
-  label.GetObject().Transform().Place({0, 0}, {120, top}, {484, 60});
+  // Two lines of the largest text size beside the badge.
+  label.GetObject().Transform().Place({0, 0}, {120, top - 18}, {484, 96});
 }
 
 }  // namespace

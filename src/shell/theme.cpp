@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/scene/engine.h"
+
 namespace Vessora::Tallykeep::V2::kit {
 namespace {
 
@@ -137,6 +139,7 @@ void UseTextScale(float scale) { textScale = scale; }
 void UsePreferredAppearance() {
   UseTheme(Preferences::CurrentTheme());
   UseTextScale(Preferences::TextSize() / 100.0f);
+  if (platform::Engine::HasCurrent()) platform::Engine::Current().SetMarginColor(Colors().strong);
 }
 
 std::string MarkupColor(Color color) {

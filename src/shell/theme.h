@@ -58,7 +58,8 @@ float TextScale();
 const Palette& PaletteOf(Theme theme);
 void UseTheme(Theme theme);
 void UseTextScale(float scale);
-// The theme and text size the user chose in "Configurações".
+// The theme and text size the user chose in "Configurações"; the window's margins take the
+// theme's strong colour.
 void UsePreferredAppearance();
 
 // The colour as label markup names it ("black", "#1E6B52").

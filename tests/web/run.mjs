@@ -155,6 +155,28 @@ const tests = [
     await page.screenshot({path: path.join(outDir, 'phone-small.png')});
   }],
 
+  ['a theme and a text size chosen on Configurações stay after a reload', async ({page}) => {
+    await openApp(page, app);
+    await waitFor(page, 'Novidades', 20);
+    await tap(page, 'Fechar');
+    await tap(page, 'Menu');
+    await sleep(700);
+    await tap(page, 'Configurações');
+    await waitFor(page, 'Tamanho do texto');
+    await tap(page, 'Escuro');
+    await sleep(300);
+    await tap(page, '150%');
+    await sleep(1500);  // the copy to IndexedDB
+    await page.screenshot({path: path.join(outDir, 'phone-dark-settings.png')});
+    await openApp(page, app);
+    await waitFor(page, 'Começar', 20);
+    const kept = JSON.parse(await readDataFile(page, 'preferences.json'));
+    check(kept.Theme === 'dark' && kept.TextSize === 150, `the reload kept ${JSON.stringify(kept)}`);
+    await page.setViewport({...PHONE, width: PHONE.height, height: PHONE.width, isLandscape: true});
+    await sleep(500);
+    await page.screenshot({path: path.join(outDir, 'phone-dark-landscape.png')});
+  }],
+
   ['a broken new build keeps the old one, a good one is offered', async ({page}) => {
     const site = fs.mkdtempSync(path.join(os.tmpdir(), 'tk-web-site-'));
     fs.cpSync(path.resolve(options.site), site, {recursive: true});

@@ -105,7 +105,7 @@ bool Renderer::Draw(Engine& engine, int pixelWidth, int pixelHeight) {
   }
   if (window_) canvas_ = Writable(SDL_GetWindowSurface(window_));
   PixelRect output{0, 0, pixelWidth, pixelHeight};
-  current_.Collect(engine, scale_, offset_, kBackdrop, output);
+  current_.Collect(engine, scale_, offset_, engine.MarginColor(), output);
   if (full_) regions_.assign(1, output);
   else current_.ChangedSince(previous_, output, regions_);
   if (target_) SDL_SetRenderTarget(sdl_, target_);

@@ -3,7 +3,7 @@
 // multiplied down the panel groups, images (pictures or rounded colour panels), labels with
 // their markup, text field carets, and scroll views clipped to their viewports. The 720 x 1280
 // design canvas is scaled uniformly to fit the output and centred; the margins get the
-// backdrop colour.
+// engine's margin colour.
 //
 // Each frame is flattened into a draw list (render/draw_list.h) and compared with the last
 // one: only the regions that changed are drawn again (a clock tick redraws the clock), and
@@ -63,8 +63,6 @@ class Renderer {
   void OutputKeepsPixels();
   // Design point under a pixel of the output, for pointer input.
   Vec2 ToDesign(float px, float py) const;
-
-  static constexpr Color kBackdrop = Color::Hex(0x12343B);
 
  private:
   // A label's layout, kept while the label is drawn.

@@ -58,6 +58,10 @@ class Engine {
   void LoadScreenNow(std::string_view name);
   const std::string& CurrentScreenName() const { return currentScreen_; }
 
+  // The colour a window or page wider or taller than the design shows around it.
+  Color MarginColor() const { return marginColor_; }
+  void SetMarginColor(Color color) { marginColor_ = color; }
+
   Object* FindWithTag(std::string_view tag) const;
   // The active object named `name` that comes last in drawing order, or null.
   Object* FindByName(std::string_view name) const;
@@ -115,6 +119,7 @@ class Engine {
   std::vector<std::weak_ptr<Object>> pendingDestroy_;
   std::optional<std::string> pendingScreen_;
   std::string currentScreen_;
+  Color marginColor_ = Color::Hex(0x12343B);
   double time_ = 0;
   double requestedFrame_ = 1e300;
   float deltaTime_ = 0;
