@@ -3,8 +3,10 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "model/game_utils.h"
 #include "platform/automation/layout_check.h"
 #include "scoring_fixture.h"
+#include "shell/theme.h"
 
 namespace scoring_test {
 namespace {
@@ -89,6 +91,49 @@ TEST_F(ScoringScreenshotsTest, LongNamesFitEveryPlayScreenAndTheResults) {
     EndMatch();
     Shoot(std::string(c.file) + "-results");
     Press("BackToMatch");
+  }
+}
+
+// The play screens where space is shortest (quick points, three, four and twelve groups, the
+// sheet and the results) at the largest text, in the themes beside the standard one.
+TEST_F(ScoringScreenshotsTest, PlayScreensFitInTheOtherThemesAtTheLargestText) {
+  struct Reset {
+    ~Reset() {
+      kit::UseTheme(Theme::Standard);
+      kit::UseTextScale(1);
+    }
+  } reset;
+  kit::UseTextScale(1.5f);
+  struct Case {
+    Game game;
+    TypePlayers grouping;
+    int players;
+    std::vector<int> points;  // possible in the game, so the results open at once
+  };
+  const Case cases[] = {{Game::Buraco, TypePlayers::Doubles, 4, {120, 70}},
+                        {Game::Buraco, TypePlayers::Single, 3, {120, 70}},
+                        {Game::Truco, TypePlayers::Single, 4, {12, 7}},
+                        {Game::Outros, TypePlayers::Single, 12, {12, 7}}};
+  for (Theme theme : {Theme::Dark, Theme::HighContrast}) {
+    kit::UseTheme(theme);
+    for (const Case& c : cases) {
+      const std::string file = "look-" + std::to_string(int(theme)) + "-" + GameUtils::GameToSlug(c.game) + "-" +
+                               std::to_string(c.players);
+      SCOPED_TRACE(file);
+      std::vector<std::string> names;
+      for (int i = 0; i < c.players; ++i) names.push_back(std::string(1, char('A' + i)) + "na Luísa");
+      Play(NewGame(c.game, Type::Running, 3, c.grouping, names));
+      EnterPoints(c.points);
+      Shoot(file);
+      Press("Placar");
+      Run(0.2);
+      Shoot(file + "-sheet");
+      Press("CloseSheet");
+      Run(0.2);
+      EndMatch();
+      Shoot(file + "-results");
+      Press("BackToMatch");
+    }
   }
 }
 
