@@ -55,8 +55,10 @@ function(tk_web_site target)
     # file, because the shell would expand their "$").
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${TK_WEB_DIR}/sdl_library_funcs.json
     --pre-js ${TK_WEB_DIR}/pre.js
+    # A second --pre-js would be folded into the first by CMake's de-duplication.
+    "SHELL:--pre-js ${TK_WEB_DIR}/user_files.js"
     --preload-file ${TK_WEB_ASSETS}@/)
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${TK_WEB_DIR}/pre.js ${TK_WEB_ASSETS}/.stamp)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${TK_WEB_DIR}/pre.js ${TK_WEB_DIR}/user_files.js ${TK_WEB_ASSETS}/.stamp)
   # main's frame has no clean-ups, so the main loop's unwind into the browser's event loop
   # (a JavaScript throw that wasm exceptions would catch) leaves the backend alive.
   set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/src/app/main.cpp PROPERTIES

@@ -16,6 +16,7 @@
 #include "platform/data/assets.h"
 #include "platform/data/files.h"
 #include "platform/data/program_folders.h"
+#include "platform/services/shared_pictures.h"
 #include "platform/time/clock.h"
 #include "version.h"
 
@@ -94,6 +95,8 @@ int main(int argc, char** argv) {
     std::cerr << "tallykeep: cannot use the data folder\n";
     return 2;
   }
+  if (auto pictures = platform::UserPicturesFolder(); !pictures.empty())
+    platform::SetSharedPicturesFolder(pictures / "Tallykeep");
   if (line->clock) {
     auto start = platform::ParseDateTime(*line->clock, platform::Culture::Invariant);
     if (!start) {

@@ -45,10 +45,12 @@ GameManager::~GameManager() {
   if (instance == this) instance = nullptr;
 }
 
+bool GameManager::SocialNetworkOffered() { return platform::IsRealAppId(AppConfig::Get("FacebookAppId")); }
+
 platform::SocialClient& GameManager::Social() {
   if (!_social)
     _social = std::make_unique<platform::SocialClient>(platform::HttpClient::Shared(), SocialSettings(),
-                                                       [](std::string url) { platform::Engine::Current().GetDevice().OpenUrl(url); });
+                                                       [](std::string url) { return platform::Engine::Current().GetDevice().OpenUrl(url); });
   return *_social;
 }
 
@@ -74,10 +76,10 @@ void GameManager::OnHideUnity(bool isGameShown) {
   platform::Log::Debug("Is game shown: " + TrueFalse(isGameShown));
 }
 
-void GameManager::Share(const std::string& contentTitle, const std::string& contentDescription) {
+bool GameManager::Share(const std::string& contentTitle, const std::string& contentDescription) {
   RequireAbsoluteUrl(_googlePlayUrl);
   RequireAbsoluteUrl(_logoUrl);
-  Social().ShareLink(_googlePlayUrl, contentTitle, contentDescription, _logoUrl);
+  return Social().ShareLink(_googlePlayUrl, contentTitle, contentDescription, _logoUrl);
 }
 
 void GameManager::LogEventGA(const std::string& category, const std::string& action, std::optional<std::string> label) {

@@ -55,7 +55,11 @@ class GameManager : public platform::Component {
   // The display name of the current game ("Buraco", "Mau-Mau", ...).
   std::string CurrentDisplayName() const;
   void InitTaskBar(const std::string& title, Action returnAction);
-  void Share(const std::string& contentTitle, const std::string& contentDescription);
+  // Whether a real app id of the social network is configured: without one, sharing a link and
+  // signing in through it lead nowhere and are not offered.
+  static bool SocialNetworkOffered();
+  // False when the system could not open the share dialog.
+  bool Share(const std::string& contentTitle, const std::string& contentDescription);
   void LogEventGA(const std::string& category, const std::string& action, std::optional<std::string> label);
 
   // False when the file could not be written; the earlier save is then still on disk.

@@ -4,6 +4,7 @@
 
 #include "history/backup.h"
 #include "platform/data/files.h"
+#include "platform/scene/engine.h"
 #include "platform/time/clock.h"
 #include "platform/ui/ui_tweens.h"
 #include "shell/basic_modal.h"
@@ -35,23 +36,31 @@ void BackupController::Close() {
 }
 
 void BackupController::ExportCsvFile() {
-  if (HistoryStore* store = HistoryStore::Shared()) Export("tallykeep-partidas-", ".csv", ExportCsv(store->All()));
+  if (HistoryStore* store = HistoryStore::Shared())
+    Export("tallykeep-partidas-", ".csv", "text/csv", ExportCsv(store->All()));
 }
 
 void BackupController::ExportBackupFile() {
   if (HistoryStore* store = HistoryStore::Shared())
-    Export("tallykeep-backup-", ".json", ExportBackup(store->All(), Clock::NowUtc().UnixSeconds()));
+    Export("tallykeep-backup-", ".json", "application/json", ExportBackup(store->All(), Clock::NowUtc().UnixSeconds()));
 }
 
-void BackupController::Export(const std::string& prefix, const std::string& extension, const std::string& bytes) {
+void BackupController::Export(const std::string& prefix, const std::string& extension, const std::string& mimeType,
+                              const std::string& bytes) {
+  const std::string name = prefix + Clock::NowLocal().Format("yyyyMMdd-HHmmss") + extension;
+  Device& device = GetEngine().GetDevice();
+  if (device.HandsFilesOver()) {
+    if (device.OfferDownload({name, mimeType, bytes})) parts_.notice->ShowNotice("Pronto", "Partidas baixadas em " + name + ".");
+    else parts_.notice->ShowNotice("Atenção", "Não foi possível baixar o arquivo.");
+    return;
+  }
   const std::string folder = Trimmed(parts_.folder->Text());
   std::error_code error;
   if (folder.empty() || !std::filesystem::is_directory(folder, error)) {
     parts_.notice->ShowNotice("Atenção", folder.empty() ? "Escreva o caminho da pasta." : "A pasta não existe: " + folder);
     return;
   }
-  const std::filesystem::path file =
-      std::filesystem::path(folder) / (prefix + Clock::NowLocal().Format("yyyyMMdd-HHmmss") + extension);
+  const std::filesystem::path file = std::filesystem::path(folder) / name;
   if (!WriteFileAtomically(file, bytes)) {
     parts_.notice->ShowNotice("Atenção", "Não foi possível gravar em " + folder + ".");
     return;
@@ -60,9 +69,18 @@ void BackupController::Export(const std::string& prefix, const std::string& exte
 }
 
 void BackupController::ImportFile() {
-  HistoryStore* store = HistoryStore::Shared();
+  Device& device = GetEngine().GetDevice();
+  if (device.HandsFilesOver()) {
+    device.PickFile("application/json,.json", [self = Weak()](UserFile file) {
+      auto* controller = static_cast<BackupController*>(self.lock().get());
+      if (!controller) return;
+      if (file.bytes.size() > kMaxBackupBytes) controller->parts_.notice->ShowNotice("Atenção", "O arquivo " + file.name + " é grande demais para ser um backup.");
+      else controller->Import(file.bytes);
+    });
+    return;
+  }
   const std::string path = Trimmed(parts_.file->Text());
-  if (!store || path.empty()) {
+  if (!HistoryStore::Shared() || path.empty()) {
     parts_.notice->ShowNotice("Atenção", "Escreva o caminho do arquivo de backup.");
     return;
   }
@@ -71,7 +89,13 @@ void BackupController::ImportFile() {
     parts_.notice->ShowNotice("Atenção", "Não foi possível ler o arquivo " + path + ".");
     return;
   }
-  ImportOutcome outcome = ImportBackup(*store, *text);
+  Import(*text);
+}
+
+void BackupController::Import(const std::string& text) {
+  HistoryStore* store = HistoryStore::Shared();
+  if (!store) return;
+  ImportOutcome outcome = ImportBackup(*store, text);
   parts_.notice->ShowNotice(outcome.ok ? "Pronto" : "Atenção", outcome.message);
   if (outcome.ok && outcome.added > 0 && onImported_) onImported_();
 }

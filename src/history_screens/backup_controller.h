@@ -1,6 +1,8 @@
 #pragma once
 // The backup panel of "Minhas partidas": the kept games exported as CSV or as a JSON backup
-// into a folder whose path the user types, and a backup file imported from a typed path.
+// into a folder whose path the user types, and a backup file imported from a typed path; where
+// files go as downloads and come from a file picker (a browser), exports are downloads and the
+// import asks for the file.
 //
 // Exports are named "tallykeep-partidas-<date>.csv" and "tallykeep-backup-<date>.json" (local
 // time, so two exports never overwrite each other in the same second); the folder must exist.
@@ -18,7 +20,7 @@ class BasicModal;
 
 struct BackupParts {
   platform::PanelGroup* panel = nullptr;
-  platform::TextField* folder = nullptr;
+  platform::TextField* folder = nullptr;  // unused where files go as downloads
   platform::TextField* file = nullptr;
   BasicModal* notice = nullptr;
 };
@@ -39,7 +41,8 @@ class BackupController : public platform::Component {
   const char* TypeName() const override { return "BackupController"; }
 
  private:
-  void Export(const std::string& prefix, const std::string& extension, const std::string& bytes);
+  void Export(const std::string& prefix, const std::string& extension, const std::string& mimeType, const std::string& bytes);
+  void Import(const std::string& text);
 
   BackupParts parts_;
   std::function<void()> onImported_;

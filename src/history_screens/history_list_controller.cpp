@@ -5,6 +5,7 @@
 #include "history_screens/game_filter_bar.h"
 #include "model/game_data.h"
 #include "platform/data/record_json.h"
+#include "scoring/game_share.h"
 #include "scoring/score_sheet.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/object.h"
@@ -32,10 +33,11 @@ std::string UploadText(UploadState state) {
 
 }  // namespace
 
-std::string LocalDateText(int64_t utcSeconds) {
-  DateTime utc(DateTime::kUnixEpochTicks + utcSeconds * DateTime::kTicksPerSecond, DateTimeKind::Utc);
-  return utc.ToLocal().Format("dd/MM/yyyy HH:mm");
+DateTime LocalTime(int64_t utcSeconds) {
+  return DateTime(DateTime::kUnixEpochTicks + utcSeconds * DateTime::kTicksPerSecond, DateTimeKind::Utc).ToLocal();
 }
+
+std::string LocalDateText(int64_t utcSeconds) { return LocalTime(utcSeconds).Format("dd/MM/yyyy HH:mm"); }
 
 void HistoryListController::Awake() {
   parts_.filter->OnChange([this](const std::optional<std::string>& game) { Show(game); });
@@ -100,7 +102,11 @@ void HistoryListController::OpenGame(int index) {
     return;
   }
   std::optional<GameData> data = LoadGameData(GameDisplayName(row->game));
-  parts_.sheet->Show(gambling, {.victoryByLowest = data && data->VictoryByLowest(), .readOnly = true});
+  const bool byLowest = data && data->VictoryByLowest();
+  gambling->decision = game->decision;
+  parts_.sheet->Show(gambling, {.victoryByLowest = byLowest, .readOnly = true});
+  const DateTime ended = LocalTime(game->endedAt);
+  parts_.sheet->SetOnShare([this, gambling, byLowest, ended] { ShareGamePicture(*gambling, byLowest, ended, *parts_.notice); });
 }
 
 void HistoryListController::AskDelete(int index) {

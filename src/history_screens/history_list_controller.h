@@ -12,6 +12,7 @@
 
 #include "history/history_store.h"
 #include "platform/scene/component.h"
+#include "platform/time/date_time.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
 #include "platform/ui/panel_group.h"
@@ -72,6 +73,7 @@ class HistoryListController : public platform::Component {
   std::map<int, std::vector<GameRow>> pages_;
 };
 
+platform::DateTime LocalTime(int64_t utcSeconds);
 // "dd/MM/yyyy HH:mm" in local time.
 std::string LocalDateText(int64_t utcSeconds);
 

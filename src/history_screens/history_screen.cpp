@@ -3,6 +3,7 @@
 #include "history_screens/game_filter_bar.h"
 #include "history_screens/history_list_controller.h"
 #include "history_screens/history_screens.h"
+#include "platform/scene/engine.h"
 #include "platform/ui/button.h"
 #include "scoring/score_sheet.h"
 #include "platform/ui/picture.h"
@@ -60,7 +61,11 @@ BackupController& BuildBackupPanel(Object& root) {
   panel.AddComponent<Image>(kit::Colors().scrim).SetCatchesTaps(true);
   auto& group = kit::FadeGroup(panel, false);
   auto& card = kit::Panel(panel, "Card", kit::Colors().background, 28, true);
-  card.GetObject().Transform().Place({0.5f, 0.5f}, {0, 0}, {660, 832});
+  // Where files go as downloads and come from a picker, no path is typed.
+  const bool byPath = !Engine::Current().GetDevice().HandsFilesOver();
+  // Without the two typed paths, the buttons move up.
+  const float exportTop = byPath ? 264 : 170, importTop = byPath ? 594 : 300, cardHeight = byPath ? 832 : 540;
+  card.GetObject().Transform().Place({0.5f, 0.5f}, {0, 0}, {660, cardHeight});
   Object& body = card.GetObject();
   auto line = [&body](const std::string& name, const std::string& text, float top, float size, Color color) {
     auto& label = kit::Text(body, name, text, size, color, HAlign::Left);
@@ -68,22 +73,24 @@ BackupController& BuildBackupPanel(Object& root) {
     return &label;
   };
   line("Title", "Backup e exportação", 28, kit::kHeading, kit::Colors().heading)->SetBold(true);
-  line("FolderHint", "Pasta onde gravar os arquivos", 100, kit::kSmall, kit::Colors().secondaryText);
+  line("FolderHint", byPath ? "Pasta onde gravar os arquivos" : "Os arquivos são baixados pelo navegador.", 100,
+       kit::kSmall, kit::Colors().secondaryText);
   auto& folder = kit::Field(body, "Folder", "/home/voce/Documentos");
   folder.GetObject().Transform().StretchWidth(0, 150, kit::kTouchTarget, 32);
   auto& csv = kit::TextButton(body, "ExportCsv", "EXPORTAR CSV", kit::ButtonStyle::Secondary);
-  csv.GetObject().Transform().Place({0, 0}, {32, 264}, {290, kit::kButtonHeight});
+  csv.GetObject().Transform().Place({0, 0}, {32, exportTop}, {290, kit::kButtonHeight});
   csv.GetObject().Transform().SetPivot({0, 0});
   auto& json = kit::TextButton(body, "ExportBackup", "EXPORTAR JSON", kit::ButtonStyle::Secondary);
-  json.GetObject().Transform().Place({1, 0}, {-32, 264}, {290, kit::kButtonHeight});
+  json.GetObject().Transform().Place({1, 0}, {-32, exportTop}, {290, kit::kButtonHeight});
   json.GetObject().Transform().SetPivot({1, 0});
-  line("FileHint", "Arquivo de backup para importar", 430, kit::kSmall, kit::Colors().secondaryText);
+  auto* fileHint = line("FileHint", "Arquivo de backup para importar", 430, kit::kSmall, kit::Colors().secondaryText);
   auto& file = kit::Field(body, "BackupFile", "/home/voce/Documentos/tallykeep-backup.json");
   file.GetObject().Transform().StretchWidth(0, 480, kit::kTouchTarget, 32);
-  auto& import = kit::TextButton(body, "Import", "IMPORTAR", kit::ButtonStyle::Primary);
-  import.GetObject().Transform().StretchWidth(0, 594, kit::kButtonHeight, 32);
+  for (Object* typed : {&folder.GetObject(), &fileHint->GetObject(), &file.GetObject()}) typed->SetActive(byPath);
+  auto& import = kit::TextButton(body, "Import", byPath ? "IMPORTAR" : "IMPORTAR BACKUP", kit::ButtonStyle::Primary);
+  import.GetObject().Transform().StretchWidth(0, importTop, kit::kButtonHeight, 32);
   auto& close = kit::TextButton(body, "CloseBackup", "FECHAR", kit::ButtonStyle::Ghost);
-  close.GetObject().Transform().StretchWidth(0, 704, kit::kButtonHeight, 32);
+  close.GetObject().Transform().StretchWidth(0, importTop + 110, kit::kButtonHeight, 32);
   // Its own notice, over its card.
   auto& notice = MakeBasicModal(panel, "BackupNotice", "OK", "");
   auto& controller = panel.AddComponent<BackupController>(BackupParts{&group, &folder, &file, &notice});

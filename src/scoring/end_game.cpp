@@ -9,9 +9,12 @@
 #include "core/account_session.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/object.h"
+#include "platform/time/clock.h"
+#include "scoring/game_share.h"
 #include "scoring/names_text.h"
 #include "scoring/points_text.h"
 #include "scoring/save_failed_notice.h"
+#include "shell/link_opener.h"
 #include "shell/play_screen_name.h"
 
 namespace Vessora::Tallykeep::V2 {
@@ -87,7 +90,14 @@ void EndGame::Replay() {
 void EndGame::Share() {
   GameManager& core = GameManager::Instance();
   core.LogEventGA(kAnalyticsCategory, "Compartilhar", std::nullopt);
-  core.Share(kShareTitle, namesDisplay->Text() + " " + pointsDisplay->Text());
+  if (!core.Share(kShareTitle, namesDisplay->Text() + " " + pointsDisplay->Text())) SayLinkCannotOpen();
+}
+
+void EndGame::SharePicture(BasicModal& notice) {
+  GameManager& core = GameManager::Instance();
+  core.LogEventGA(kAnalyticsCategory, "Compartilhar", std::nullopt);
+  ShareGamePicture(*core.CurrentGambling(), core.GetCurrentGameData().value().VictoryByLowest(),
+                   platform::Clock::NowLocal(), notice);
 }
 
 void EndButtonTextSelector::Start() {

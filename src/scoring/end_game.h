@@ -24,7 +24,10 @@ class EndGame : public platform::Component {
   static int GetBestPoints(const std::map<int, int>& players);
   void NewGame();
   void Replay();
+  // The link shared through the social network (offered only with a real app id).
   void Share();
+  // The game's picture and text, shared through the device; `notice` says where they went.
+  void SharePicture(BasicModal& notice);
 
   // Fills the labels from the current record (again after a correction).
   void Announce();

@@ -56,6 +56,12 @@ void MatchEditor::Save() {
 
 void MatchEditor::Cancel() { Close(nullptr); }
 
+bool MatchEditor::OnBack() {
+  if (!open_ || !group_->AcceptsInput()) return false;
+  Cancel();
+  return true;
+}
+
 void MatchEditor::Close(std::function<void()> then) {
   if (!open_) return;
   open_ = false;

@@ -15,6 +15,7 @@
 #include "model/gambling.h"
 #include "platform/scene/component.h"
 #include "platform/ui/label.h"
+#include "platform/ui/input_router.h"
 #include "platform/ui/panel_group.h"
 #include "scoring/score_controller.h"
 
@@ -26,7 +27,7 @@ struct MatchEditorLine {
   ScoreController* counter = nullptr;
 };
 
-class MatchEditor : public platform::Component {
+class MatchEditor : public platform::Component, public platform::BackHandler {
  public:
   static constexpr float kFade = 0.1f;
   using SaveAction = std::function<void(std::size_t match, std::vector<int> points)>;
@@ -37,6 +38,8 @@ class MatchEditor : public platform::Component {
   void Save();
   void Cancel();
   bool IsOpen() const { return open_; }
+  // Escape or the phone's back key while open: cancels the correction.
+  bool OnBack() override;
   void SetOnSave(SaveAction action) { onSave_ = std::move(action); }
 
   void Awake() override;

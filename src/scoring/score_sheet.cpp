@@ -216,6 +216,18 @@ void ScoreSheet::Close() {
   });
 }
 
+void ScoreSheet::SetOnShare(Action action) {
+  parts_.share->GetObject().SetActive(static_cast<bool>(action));
+  parts_.share->RemoveAllListeners();
+  if (action) parts_.share->AddListener(std::move(action));
+}
+
+bool ScoreSheet::OnBack() {
+  if (!open_ || !group_->AcceptsInput()) return false;
+  Close();
+  return true;
+}
+
 ScoreSheet& BuildScoreSheet(Object& root) {
   Object& sheet = root.AddChild("ScoreSheet");
   sheet.Transform().Stretch();
@@ -230,6 +242,9 @@ ScoreSheet& BuildScoreSheet(Object& root) {
   title.GetObject().Transform().SetAnchoredX(kit::kMargin / 2);
   auto& close = kit::TextButton(bar.GetObject(), "CloseSheet", "Fechar", kit::ButtonStyle::Secondary);
   close.GetObject().Transform().Place({1, 0.5f}, {-kSide - 8, 0}, {200, kit::kTouchTarget});
+  auto& share = kit::TextButton(bar.GetObject(), "ShareSheet", "Compartilhar", kit::ButtonStyle::Primary);
+  share.GetObject().Transform().Place({1, 0.5f}, {-kSide - 8 - 200 - 16, 0}, {250, kit::kTouchTarget});
+  share.GetObject().SetActive(false);
 
 
   const float footer = 2 * kFooterLine + kHintHeight;
@@ -257,7 +272,7 @@ ScoreSheet& BuildScoreSheet(Object& root) {
   hint.GetObject().Transform().StretchWidth(1, -kHintHeight, kHintHeight, kSide);
   hint.GetObject().Transform().SetPivot({0.5f, 0});
 
-  auto& component = sheet.AddComponent<ScoreSheet>(ScoreSheetParts{&names, &body, &totals, &victories, &hint});
+  auto& component = sheet.AddComponent<ScoreSheet>(ScoreSheetParts{&names, &body, &totals, &victories, &hint, &share});
   close.OnClick([&component] { component.Close(); });
   return component;
 }

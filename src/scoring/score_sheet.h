@@ -6,6 +6,7 @@
 //   sheet.Show(gambling, {.victoryByLowest = data.VictoryByLowest(), .readOnly = true});
 //   sheet.SetOnMatchTapped([](std::size_t match) { ... });  // editable sheets only
 //   sheet.SetOnClose([] { ... });
+//   sheet.SetOnShare([] { ... });                          // shows its "Compartilhar" button
 //
 // Rows are drawn from a small pool that follows the scroll, so a sheet of 99 matches costs
 // as much as one of 10. The sheet reads the record when shown and on Refresh(); it never
@@ -18,7 +19,9 @@
 #include "core/task_bar.h"
 #include "model/gambling.h"
 #include "platform/scene/component.h"
+#include "platform/ui/button.h"
 #include "platform/ui/image.h"
+#include "platform/ui/input_router.h"
 #include "platform/ui/label.h"
 #include "platform/ui/panel_group.h"
 #include "platform/ui/scroll_view.h"
@@ -57,9 +60,10 @@ struct ScoreSheetParts {
   platform::Object* totals = nullptr;
   platform::Object* victories = nullptr;
   platform::Label* hint = nullptr;
+  platform::Button* share = nullptr;  // hidden until an owner shares
 };
 
-class ScoreSheet : public platform::Component {
+class ScoreSheet : public platform::Component, public platform::BackHandler {
  public:
   static constexpr float kFade = 0.1f;
 
@@ -72,6 +76,9 @@ class ScoreSheet : public platform::Component {
   bool IsOpen() const { return open_; }
   void SetOnMatchTapped(std::function<void(std::size_t)> action) { onMatchTapped_ = std::move(action); }
   void SetOnClose(Action action) { onClose_ = std::move(action); }
+  void SetOnShare(Action action);
+  // Escape or the phone's back key while open: closes the sheet.
+  bool OnBack() override;
   // The match (0-based) that the pool row `slot` shows, -1 for none.
   int MatchInSlot(std::size_t slot) const { return pool_.at(slot).bound; }
   std::size_t Slots() const { return pool_.size(); }

@@ -23,6 +23,7 @@ class ScoreSheetController : public platform::Component {
 
   void OpenSheet();
   void CloseSheet() { sheet_->Close(); }
+  ScoreSheet& Sheet() { return *sheet_; }
   void SetOnCorrected(std::function<void(const MatchCorrection&)> action) { onCorrected_ = std::move(action); }
   // Confirmed matches of the current game.
   std::size_t Confirmed() const;

@@ -50,10 +50,20 @@ void BuildTrophy(Object& root) {
   auto& newGame = kit::TextButton(content, "NewGame", "NOVO JOGO", kit::ButtonStyle::Secondary);
   place(newGame, 900);
   newGame.OnClick([&endGame] { endGame.NewGame(); });
-  auto& share = kit::TextButton(content, "Share", "COMPARTILHAR", kit::ButtonStyle::Ghost);
-  share.GetObject().FindChild("Caption")->GetComponent<Label>()->SetColor(kit::Colors().onStrongSoft);
-  place(share, 1020);
-  share.OnClick([&endGame] { endGame.Share(); });
+  auto ghost = [&content](const std::string& name, const std::string& caption) -> Button& {
+    auto& button = kit::TextButton(content, name, caption, kit::ButtonStyle::Ghost);
+    button.GetObject().FindChild("Caption")->GetComponent<Label>()->SetColor(kit::Colors().onStrongSoft);
+    return button;
+  };
+  auto& sharePicture = ghost("SharePicture", "COMPARTILHAR");
+  place(sharePicture, 1020);
+  // The link through the social network, beside the picture, only where it leads somewhere.
+  if (GameManager::SocialNetworkOffered()) {
+    auto& share = ghost("Share", "FACEBOOK");
+    share.GetObject().Transform().Place({0.5f, 0}, {145, 1020}, {270, kit::kButtonHeight});
+    sharePicture.GetObject().Transform().Place({0.5f, 0}, {-145, 1020}, {270, kit::kButtonHeight});
+    share.OnClick([&endGame] { endGame.Share(); });
+  }
 
   auto& sheetButton = kit::TextButton(content, "Placar", "Placar", kit::ButtonStyle::Secondary);
   sheetButton.GetObject().Transform().Place({0, 0}, {kit::kMargin / 2, 32}, {170, kit::kTouchTarget});
@@ -63,6 +73,9 @@ void BuildTrophy(Object& root) {
   const int groups = gambling ? std::clamp(NumberOfGroups(gambling->NumberOfPlayers(), gambling->TypePlayers()), 1, kMaxGroups) : kMaxGroups;
   ScoreSheetController& sheets = AddScoreSheet(root, content, groups, false);
   BasicModal& notice = MakeBasicModal(root, "CorrectionNotice", "OK", "");
+  BasicModal& shareNotice = MakeBasicModal(root, "ShareNotice", "OK", "");
+  sharePicture.OnClick([&endGame, &shareNotice] { endGame.SharePicture(shareNotice); });
+  sheets.Sheet().SetOnShare([&endGame, &shareNotice] { endGame.SharePicture(shareNotice); });
   sheetButton.OnClick([&sheets] { sheets.OpenSheet(); });
   sheets.SetOnCorrected([&endGame, &notice](const MatchCorrection& outcome) { endGame.OnMatchCorrected(outcome, notice); });
   AddUnkeptGameNotice(root);

@@ -40,6 +40,12 @@ void VictoryModal::FinishGame() { Close(&VictoryModal::OnFinishGame, false); }
 
 void VictoryModal::Cancel() { Close(&VictoryModal::OnCancel, true); }
 
+bool VictoryModal::OnBack() {
+  if (!_canvasGroup->BlocksInput() || !_canvasGroup->AcceptsInput()) return false;
+  Cancel();
+  return true;
+}
+
 void VictoryModal::Close(Action VictoryModal::*callback, bool removeRows) {
   _canvasGroup->SetAcceptsInput(false);
   FadeTo(*_canvasGroup, 0, kFade).OnComplete(Weak(), [this, callback, removeRows] {

@@ -12,6 +12,7 @@
 #include "model/gambling.h"
 #include "platform/scene/component.h"
 #include "platform/scene/object.h"
+#include "platform/ui/input_router.h"
 #include "platform/ui/panel_group.h"
 
 namespace Vessora::Tallykeep::V2 {
@@ -24,7 +25,7 @@ struct VictoryModalParts {
   platform::Template scoreInfoTemplate;
 };
 
-class VictoryModal : public platform::Component {
+class VictoryModal : public platform::Component, public platform::BackHandler {
  public:
   static constexpr float kFade = 0.1f;
 
@@ -38,6 +39,8 @@ class VictoryModal : public platform::Component {
   void FinishMatch();
   void FinishGame();
   void Cancel();
+  // Escape or the phone's back key while shown: cancels, as "Cancelar" does.
+  bool OnBack() override;
 
   void SetOnFinishGame(Action action) { OnFinishGame = std::move(action); }
   void SetOnFinishMatch(Action action) { OnFinishMatch = std::move(action); }

@@ -7,6 +7,7 @@
 #include "core/game_manager.h"
 #include "model/game_utils.h"
 #include "platform/scene/engine.h"
+#include "shell/link_opener.h"
 #include "shell/sounds.h"
 
 namespace Vessora::Tallykeep::V2 {
@@ -53,7 +54,7 @@ void ChooserController::LoadTypeScene() {
 void ChooserController::SendEmail() {
   std::string address = "mailto:" + AppConfig::Get("SuggestionMailbox") + "?subject=" + MyEscapeUrl("Sugestão de jogo") +
                         "&body=" + MyEscapeUrl("Minha sugestão de jogo é: " + _modalGameSugestion->Value());
-  GetEngine().GetDevice().OpenUrl(address);
+  OpenLink(address);
 }
 
 std::string ChooserController::MyEscapeUrl(std::string_view url) {

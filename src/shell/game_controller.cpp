@@ -8,6 +8,7 @@
 #include "platform/scene/required_parts.h"
 #include "platform/services/social_client.h"
 #include "platform/ui/ui_tweens.h"
+#include "shell/link_opener.h"
 #include "shell/login_controller.h"
 #include "shell/upload_status_display.h"
 
@@ -95,7 +96,7 @@ void GameController::LogMenuClick(const std::string& label) {
 }
 
 void GameController::OpenConfiguredUrl(const char* key) {
-  Engine::Current().GetDevice().OpenUrl(AppConfig::Get(key));
+  OpenLink(AppConfig::Get(key));
 }
 
 void GameController::Login() {
@@ -144,7 +145,8 @@ void GameController::PlayZelvarin() {
 
 void GameController::ShareApp() {
   LogMenuClick("Compartilhar App");
-  GameManager::Instance().Social().ShareLink(_share.link, _share.title, _share.description, _share.photoUrl);
+  if (!GameManager::Instance().Social().ShareLink(_share.link, _share.title, _share.description, _share.photoUrl))
+    SayLinkCannotOpen();
 }
 
 void GameController::PlayFernhollow() {

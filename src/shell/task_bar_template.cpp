@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/app_config.h"
+#include "core/game_manager.h"
 #include "core/task_bar.h"
 #include "platform/ui/layout_group.h"
 #include "platform/ui/scroll_view.h"
@@ -177,19 +178,19 @@ Object& MakeTaskBar(Object& root) {
   Object& uploadStatus = AddMenuEntry(entries, {"UploadStatus", &GameController::SendKeptGames}, 0);
   uploadStatus.Transform().SetSizeDelta({0, kEntryHeight});
   uploadStatus.SetActive(false);
+  std::vector<MenuEntry> commonEntries{{"Minhas partidas", &GameController::ShowHistory},
+                                       {"Estatísticas", &GameController::ShowStatistics},
+                                       {"Configurações", &GameController::ShowPreferences},
+                                       {"Sobre o Tallykeep", &GameController::ShowAbout},
+                                       {"Jogue com Zelvarin", &GameController::PlayZelvarin}};
+  // A placeholder app id would open a share dialog that leads nowhere.
+  if (GameManager::SocialNetworkOffered()) commonEntries.push_back({"Compartilhar App", &GameController::ShareApp});
+  commonEntries.insert(commonEntries.end(), {{"App Fernhollow", &GameController::PlayFernhollow},
+                                             {"App Quillmere", &GameController::PlayQuillmere},
+                                             {"App Stillbrook", &GameController::PlayStillbrook}});
   Object& common = entries.AddChild("Common");
-  common.Transform().SetSizeDelta({0, 9 * kEntryHeight});
-  AddMenuEntries(common,
-                 {{"Minhas partidas", &GameController::ShowHistory},
-                  {"Estatísticas", &GameController::ShowStatistics},
-                  {"Configurações", &GameController::ShowPreferences},
-                  {"Sobre o Tallykeep", &GameController::ShowAbout},
-                  {"Jogue com Zelvarin", &GameController::PlayZelvarin},
-                  {"Compartilhar App", &GameController::ShareApp},
-                  {"App Fernhollow", &GameController::PlayFernhollow},
-                  {"App Quillmere", &GameController::PlayQuillmere},
-                  {"App Stillbrook", &GameController::PlayStillbrook}},
-                 0);
+  common.Transform().SetSizeDelta({0, float(commonEntries.size()) * kEntryHeight});
+  AddMenuEntries(common, commonEntries, 0);
 
   TaskBarParts parts{&title, &back, &help, logged.header, &unlogged, logged.name, logged.portrait, &sidebar,
                      &dimmerCatcher};

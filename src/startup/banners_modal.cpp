@@ -9,6 +9,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/layout_group.h"
 #include "shell/design_kit.h"
+#include "shell/link_opener.h"
 
 namespace Vessora::Tallykeep::V2 {
 
@@ -63,7 +64,7 @@ void BannersModal::CreateItem(const std::string& imageUri, const std::string& ur
       Log::Error("Banner link is not a web address: " + url);
       return;
     }
-    button->AddListener([url] { Engine::Current().GetDevice().OpenUrl(url); });
+    button->AddListener([url] { OpenLink(url); });
   }));
 }
 

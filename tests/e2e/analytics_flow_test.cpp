@@ -2,6 +2,8 @@
 // through it to a recording collector, with one client id across runs.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -11,6 +13,7 @@
 
 #include "service_process.h"
 #include "support/app_process.h"
+#include "support/config_override.h"
 #include "support/local_http_server.h"
 
 namespace {
@@ -114,6 +117,9 @@ tap FinishGame
 waitfor ganharam 5
 wait 1
 tap COMPARTILHAR
+waitfor Imagem salva 5
+wait 0.3
+tap OK
 wait 0.3
 tap NOVO JOGO
 waitfor Escolha um jogo 5
@@ -169,13 +175,18 @@ TEST(EndToEnd, EveryAnalyticsEventReachesTheCollectorFromTheFirstScreenWithOneCl
     return test_support::RunApp({.dataDir = appData.Path(),
                                  .serviceUrl = "http://127.0.0.1:" + std::to_string(service.Port()),
                                  .script = script,
-                                 .extraArgs = {"--set", "AnalyticsCollectUrl=" + collector.Url()}});
+                                 .extraArgs = {"--set", "AnalyticsCollectUrl=" + collector.Url(), "--set",
+                                               std::string("FacebookAppId=") + test_support::kRealSocialAppId}});
   };
+  // The shared picture goes to the user's pictures, here a folder of the test's.
+  const std::filesystem::path pictures = appData.Path() / "pictures";
+  setenv("XDG_PICTURES_DIR", pictures.c_str(), 1);
   auto first = run(std::string(kFromFirstScreenToChooser) + kStartBuracoAndSaveAMatch);
   ASSERT_EQ(first.status, 0) << first.err;
   auto firstHits = collector.Hits();
   auto second = run(kResumeFinishAndOpenTheMenu);
   ASSERT_EQ(second.status, 0) << second.err;
+  EXPECT_FALSE(std::filesystem::is_empty(pictures / "Tallykeep")) << "the shared picture";
   auto hits = collector.Hits();
 
   const std::optional<std::string> none;

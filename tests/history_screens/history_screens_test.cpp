@@ -191,3 +191,39 @@ TEST_F(HistoryScreensTest, BackupPanelExportsToATypedFolderAndImportsWhatWasDele
   app.driver.Wait(0.2);
   EXPECT_TRUE(app.driver.LabelShows("4 partidas"));
 }
+
+TEST_F(HistoryScreensTest, WhereFilesAreDownloadsThePanelDownloadsAndImportsThePickedFile) {
+  auto& device = app.backend.GetDevice();
+  device.browserFiles = true;
+  AddSample();
+  Open("History");
+  Tap("Backup");
+  app.driver.Wait(0.2);
+  EXPECT_FALSE(app.driver.FindControl("Folder")) << "no path is typed";
+  EXPECT_FALSE(app.driver.FindControl("BackupFile"));
+  Shoot("history-backup-downloads");
+  Tap("ExportBackup");
+  app.driver.Wait(0.2);
+  Tap("Confirm");
+  app.driver.Wait(0.2);
+  Tap("ExportCsv");
+  app.driver.Wait(0.2);
+  ASSERT_EQ(device.downloads.size(), 2u);
+  EXPECT_EQ(device.downloads[0].mimeType, "application/json");
+  EXPECT_EQ(device.downloads[1].mimeType, "text/csv");
+  const std::string& csv = device.downloads[1].name;
+  EXPECT_EQ(csv.rfind("tallykeep-partidas-20261222-", 0), 0u) << csv;
+  EXPECT_TRUE(app.driver.LabelShows("Partidas baixadas em " + csv + "."));
+  Tap("Confirm");
+  app.driver.Wait(0.2);
+
+  HistoryStore& store = *HistoryStore::Shared();
+  ASSERT_TRUE(store.Delete(store.Page(std::nullopt, 0, 1).at(0).id));
+  Tap("IMPORTAR BACKUP");
+  ASSERT_TRUE(device.onPick);
+  EXPECT_EQ(device.pickAccept, "application/json,.json");
+  device.onPick({"tallykeep-backup.json", "application/json", device.downloads[0].bytes});
+  app.driver.Wait(0.2);
+  EXPECT_TRUE(app.driver.LabelShows("1 partida importada, 3 já estavam no aparelho."));
+  EXPECT_EQ(store.Count(std::nullopt), 4);
+}

@@ -6,6 +6,7 @@
 #include "platform/data/settings.h"
 #include "platform/scene/engine.h"
 #include "platform/ui/text_field.h"
+#include "support/config_override.h"
 
 using namespace Vessora::Tallykeep::V2;
 using online_test::AnalyticsEvent;
@@ -26,6 +27,7 @@ class OnlineSignUpTest : public OnlineTest {
   platform::TextField& Field(const char* name) {
     return *app.engine().FindByName(name)->GetComponent<platform::TextField>();
   }
+  test_support::ConfigOverride appId{"FacebookAppId", test_support::kRealSocialAppId};
 };
 
 }  // namespace
@@ -100,6 +102,15 @@ TEST_F(OnlineSignUpTest, AFailedFacebookLoginLogsAndStays) {
   EXPECT_TRUE(log.Contains("Error - Check log for details"));
   EXPECT_TRUE(log.Contains("Error Response:\n"));
   EXPECT_TRUE(ReceivedAt("/me?fields=id,name,email,gender,picture").empty());
+}
+
+TEST_F(OnlineSignUpTest, WithAPlaceholderAppIdOnlyTheSignUpByEmailIsOffered) {
+  test_support::ConfigOverride placeholder("FacebookAppId", "000000000000000");
+  Open("SignUp");
+  EXPECT_FALSE(app.driver.FindControl("ENTRAR COM FACEBOOK"));
+  EXPECT_FALSE(app.driver.LabelShows("Pelo Facebook, seu nome e e-mail já vêm preenchidos; você só escolhe uma senha."));
+  Tap("CADASTRAR COM E-MAIL");
+  ASSERT_TRUE(RunUntil([&] { return app.engine().CurrentScreenName() == "User"; }));
 }
 
 TEST_F(OnlineSignUpTest, SigningUpByHandClearsTheStoredProfileFirst) {

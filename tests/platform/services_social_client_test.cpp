@@ -22,7 +22,10 @@ struct Social {
       : client(http, {.appId = "1234", .accessToken = std::move(token), .userId = "42",
                       .accessTokenExpiry = DateTime(2030, 1, 2, 3, 4, 5, DateTimeKind::Utc),
                       .graphBaseUrl = std::move(graphUrl), .shareDialogUrl = "https://share.example/dialog"},
-               [this](std::string url) { opened.push_back(std::move(url)); }) {}
+               [this](std::string url) {
+                 opened.push_back(std::move(url));
+                 return true;
+               }) {}
 
   SocialLoginResult LogIn() {
     std::optional<SocialLoginResult> result;
@@ -109,6 +112,17 @@ TEST(SocialClient, GraphRequestsCarryTheTokenAndReadAJsonObject) {
     SocialGraphResult result = social.Graph(failing);
     EXPECT_FALSE(result.error.empty()) << failing;
     EXPECT_FALSE(result.dictionary) << failing;
+  }
+}
+
+TEST(SocialClient, OnlyADigitIdThatIsNotAllZerosIsARealAppId) {
+  HttpClient http;
+  for (auto [id, real] : std::vector<std::pair<std::string, bool>>{
+           {"1234567890123", true}, {"", false}, {"000000000000000", false}, {"YOUR_APP_ID", false}, {"12 34", false}}) {
+    SocialClientSettings settings;
+    settings.appId = id;
+    SocialClient client(http, settings, [](std::string) { return true; });
+    EXPECT_EQ(client.HasRealAppId(), real) << id;
   }
 }
 

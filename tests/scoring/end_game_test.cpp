@@ -11,6 +11,7 @@
 #include "scoring/end_game.h"
 #include "scoring/unkept_game_notice.h"
 #include "scoring_fixture.h"
+#include "support/config_override.h"
 #include "support/local_http_server.h"
 
 namespace scoring_test {
@@ -95,7 +96,14 @@ TEST_F(ScoringEndGameTest, NewGameReportsAndOpensMain) {
   EXPECT_TRUE(log.Contains("category \"Fim de Jogo\", action \"Começar nova Partida\""));
 }
 
+TEST_F(ScoringEndGameTest, TheSocialShareIsOfferedOnlyWithARealAppId) {
+  Finish(NewGame(Game::Truco, Type::Running, 1, TypePlayers::Single, {"Ana", "Bia"}), {{12, 4}});
+  EXPECT_FALSE(driver().FindControl("Share"));
+  EXPECT_TRUE(driver().FindControl("SharePicture"));
+}
+
 TEST_F(ScoringEndGameTest, ShareSendsTheLabelsAsTheyStandAlsoTheHiddenNamesOfATie) {
+  test_support::ConfigOverride appId("FacebookAppId", test_support::kRealSocialAppId);
   Finish(NewGame(Game::Truco, Type::Running, 1, TypePlayers::Single, {"Ana", "Bia"}), {{6, 6}});
   ASSERT_TRUE(driver().Tap("Share").ok);
   auto& urls = app.backend.GetDevice().openedUrls;

@@ -10,8 +10,10 @@
 #include "platform/data/settings.h"
 #include "platform/net/http_client.h"
 #include "platform/net/url_escape.h"
+#include "shell/link_opener.h"
 #include "shell/basic_modal.h"
 #include "shell_test_support.h"
+#include "support/config_override.h"
 #include "support/local_http_server.h"
 
 using namespace platform;
@@ -169,7 +171,25 @@ TEST_F(ShellTaskBarTest, MenuEntriesLogTheirEventAndOpenTheirPlace) {
   }
 }
 
+TEST_F(ShellTaskBarTest, ShareAppIsOfferedOnlyWithARealAppId) {
+  Load();
+  OpenSidebar();
+  EXPECT_FALSE(app.driver.FindControl("Compartilhar App")) << "the configured id is a placeholder";
+  EXPECT_TRUE(app.driver.FindControl("App Fernhollow"));
+}
+
+TEST_F(ShellTaskBarTest, ALinkTheSystemCannotOpenIsToldInPortuguese) {
+  app.backend.GetDevice().openFails = true;
+  Load();
+  OpenSidebar();
+  ASSERT_TRUE(app.driver.Tap("Jogue com Zelvarin").ok);
+  app.backend.Frames(20);
+  EXPECT_EQ(app.backend.GetDevice().openedUrls.size(), 1u);
+  EXPECT_TRUE(app.driver.LabelShows(kLinkCannotOpen));
+}
+
 TEST_F(ShellTaskBarTest, ShareAppOpensTheShareDialogForTheStorePage) {
+  test_support::ConfigOverride appId("FacebookAppId", test_support::kRealSocialAppId);
   Load();
   OpenSidebar();
   ASSERT_TRUE(app.driver.Tap("Compartilhar App").ok);

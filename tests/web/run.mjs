@@ -6,10 +6,12 @@ import os from 'node:os';
 import path from 'node:path';
 import {parseArgs} from 'node:util';
 
-import {compose, hold, keyboardState, openApp, openTrucoPlayers, readDataFile, shows, sleep, tap, type, waitFor} from './lib/app.js';
+import {compose, finishBuraco, hold, keyboardState, openApp, openTrucoPlayers, readDataFile, shows, sleep, tap, type,
+        waitFor} from './lib/app.js';
 import {runTests, startService} from './lib/harness.js';
 import {liveTests} from './live_tests.mjs';
 import {PHONE} from './lib/phone.js';
+import {shareTests} from './share_tests.mjs';
 
 const {values: options} = parseArgs({options: {service: {type: 'string'}, site: {type: 'string'},
                                                 out: {type: 'string'}, only: {type: 'string'}}});
@@ -116,20 +118,7 @@ const tests = [
     await tap(page, 'CADASTRAR');
     await waitFor(page, 'Bem vindo', 15);
     await tap(page, 'Confirm');
-    await waitFor(page, 'Escolha um jogo');
-    await tap(page, 'Buraco');
-    await waitFor(page, 'Modo de jogo');
-    await tap(page, 'Próximo');
-    await waitFor(page, 'Jogadores');
-    for (const [field, name] of [['Nome 1.1', 'Bia'], ['Nome 1.2', 'Caio'], ['Nome 2.1', 'Duda'], ['Nome 2.2', 'Edu']])
-      await type(page, field, name);
-    await tap(page, 'Começar');
-    await waitFor(page, 'BIA');
-    await type(page, 'Points0', '1250');
-    await tap(page, 'ENCERRAR PARTIDA');
-    await sleep(300);
-    await tap(page, 'FinishGame');
-    await waitFor(page, 'ganharam');
+    await finishBuraco(page);
     await tap(page, 'Menu');
     await sleep(700);
     await tap(page, 'Ver meu Perfil');
@@ -217,6 +206,8 @@ const tests = [
       fs.rmSync(site, {recursive: true, force: true});
     }
   }],
+
+  ...shareTests({app, outDir: path.resolve(options.out || 'build/web/test-results')}),
 
   ['installable with no errors', async ({page}) => {
     await openApp(page, app);

@@ -1,5 +1,6 @@
 #include "platform/backend/sdl_backend.h"
 
+#include "platform/services/shared_pictures.h"
 #include "platform/services/speech_synthesis.h"
 
 #include <SDL.h>
@@ -92,8 +93,16 @@ void SdlDevice::Vibrate() {
   if (haptic_) SDL_HapticRumblePlay(haptic_, 0.6f, 200);
 }
 
-void SdlDevice::OpenUrl(const std::string& url) {
-  if (SDL_OpenURL(url.c_str()) != 0) Log::Error(std::string("Couldn't open the address: ") + SDL_GetError());
+bool SdlDevice::OpenUrl(const std::string& url) {
+  if (SDL_OpenURL(url.c_str()) == 0) return true;
+  Log::Error(std::string("Couldn't open the address: ") + SDL_GetError());
+  return false;
+}
+
+bool SdlDevice::CopyText(const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; }
+
+ShareResult SdlDevice::Share(const UserFile& picture, const std::string& text) {
+  return SaveSharedPicture(*this, picture, text);
 }
 
 void SdlDevice::SetScreenMaySleep(bool maySleep) {

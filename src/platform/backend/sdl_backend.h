@@ -4,7 +4,7 @@
 // on-screen keyboard where the system has one), the app's background and foreground events
 // pause and resume it, and a frame is drawn only when something visible changed. Sound through
 // SDL_mixer, vibration through haptics where a device has them, addresses opened with
-// SDL_OpenURL. While nothing moves it sleeps until the next thing due (the clock's next
+// SDL_OpenURL, text copied to SDL's clipboard, shared pictures saved into the user's pictures. While nothing moves it sleeps until the next thing due (the clock's next
 // second, a timed wait), at most a second, so an idle screen costs almost nothing; input, a
 // fade or a reply in flight bring it back to the display's pace. The audio device closes
 // after two seconds of silence.
@@ -31,10 +31,17 @@ class SdlDevice : public Device {
   ~SdlDevice() override;
   void PlaySound(const std::string& clip) override;
   void Vibrate() override;
-  void OpenUrl(const std::string& url) override;
+  bool OpenUrl(const std::string& url) override;
   void SetScreenMaySleep(bool maySleep) override;
   void Speak(const std::string& text) override;
   bool IsSpeaking() const override;
+  bool CopyText(const std::string& text) override;
+  ShareResult Share(const UserFile& picture, const std::string& text) override;
+#ifdef __EMSCRIPTEN__  // the browser's downloads and file picker: web_user_files.cpp
+  bool HandsFilesOver() const override { return true; }
+  bool OfferDownload(const UserFile& file) override;
+  void PickFile(const std::string& accept, std::function<void(UserFile)> onPicked) override;
+#endif
   // Closes the audio device once nothing has played for a while (by platform::Clock's
   // monotonic time, which a fake clock moves); opened again on the next sound.
   void CloseAudioWhenSilent();

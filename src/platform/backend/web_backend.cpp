@@ -111,8 +111,11 @@ void SdlDevice::Vibrate() {
   EM_ASM({ if (navigator.vibrate) navigator.vibrate(200); });
 }
 
-void SdlDevice::OpenUrl(const std::string& url) {
-  EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener'); }, url.c_str());
+bool SdlDevice::OpenUrl(const std::string& url) {
+  // With "noopener" the browser gives no window back: a refusal is an exception.
+  return EM_ASM_INT({
+    try { window.open(UTF8ToString($0), '_blank', 'noopener'); return 1; } catch (e) { return 0; }
+  }, url.c_str()) != 0;
 }
 
 void SdlDevice::Speak(const std::string& text) {

@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+#include <fstream>
+
 #include "platform/core/log.h"
 
 namespace platform {
@@ -22,7 +25,35 @@ std::filesystem::path TakeSdlFolder(char* text) {
   return folder.has_filename() ? folder : folder.parent_path();
 }
 
+std::filesystem::path FromEnvironment(const char* name) {
+  const char* value = std::getenv(name);
+  return value && *value ? std::filesystem::path(value) : std::filesystem::path();
+}
+
+// The XDG_PICTURES_DIR="$HOME/Imagens" line of user-dirs.dirs, with $HOME expanded.
+std::filesystem::path PicturesFromUserDirs(const std::filesystem::path& home) {
+  std::filesystem::path config = FromEnvironment("XDG_CONFIG_HOME");
+  if (config.empty()) config = home / ".config";
+  std::ifstream file(config / "user-dirs.dirs");
+  const std::string key = "XDG_PICTURES_DIR=\"";
+  for (std::string line; std::getline(file, line);) {
+    if (line.rfind(key, 0) != 0 || line.size() < key.size() + 1 || line.back() != '"') continue;
+    std::string value = line.substr(key.size(), line.size() - key.size() - 1);
+    if (value.rfind("$HOME", 0) == 0) return home / std::filesystem::path(value.substr(5)).relative_path();
+    if (std::filesystem::path(value).is_absolute()) return value;
+  }
+  return {};
+}
+
 }  // namespace
+
+std::filesystem::path UserPicturesFolder() {
+  if (auto folder = FromEnvironment("XDG_PICTURES_DIR"); !folder.empty()) return folder;
+  std::filesystem::path home = FromEnvironment("HOME");
+  if (home.empty()) return {};
+  if (auto folder = PicturesFromUserDirs(home); !folder.empty() && folder != home) return folder;
+  return home / "Pictures";
+}
 
 std::filesystem::path UserDataFolder(const std::string& app) {
   return TakeSdlFolder(SDL_GetPrefPath("", app.c_str()));

@@ -26,3 +26,11 @@ void MoveInEarlierData(const std::filesystem::path& earlier, const std::filesyst
 std::filesystem::path AssetsBesideProgram(const std::string& app);
 
 }  // namespace platform
+
+namespace platform {
+
+// The user's pictures folder: $XDG_PICTURES_DIR, else the one user-dirs.dirs names (a
+// Portuguese desktop calls it "Imagens"), else "~/Pictures"; empty without a home folder.
+std::filesystem::path UserPicturesFolder();
+
+}  // namespace platform

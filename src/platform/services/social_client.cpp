@@ -84,7 +84,12 @@ void SocialClient::GraphGet(const std::string& pathAndQuery, std::function<void(
   });
 }
 
-void SocialClient::ShareLink(const std::string& link, const std::string& title, const std::string& description,
+bool IsRealAppId(const std::string& id) {
+  return !id.empty() && id.find_first_not_of("0123456789") == std::string::npos &&
+         id.find_first_not_of('0') != std::string::npos;
+}
+
+bool SocialClient::ShareLink(const std::string& link, const std::string& title, const std::string& description,
                              const std::string& picture) {
   std::string url = settings_.shareDialogUrl + "?" +
                     FormEncode({{"app_id", settings_.appId},
@@ -92,7 +97,7 @@ void SocialClient::ShareLink(const std::string& link, const std::string& title, 
                                 {"title", title},
                                 {"description", description},
                                 {"picture", picture}});
-  if (openUrl_) openUrl_(url);
+  return openUrl_ && openUrl_(url);
 }
 
 }  // namespace platform

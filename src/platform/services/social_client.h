@@ -71,9 +71,14 @@ struct SocialGraphResult {
   std::optional<JsonValue> dictionary;
 };
 
+// An app id the social network could know: digits, not all zeros. An empty or placeholder id
+// leads nowhere, so nothing of the social network should be offered with it.
+bool IsRealAppId(const std::string& appId);
+
 class SocialClient {
  public:
-  using OpenUrl = std::function<void(std::string)>;
+  // False when the system could not open the address.
+  using OpenUrl = std::function<bool(std::string)>;
 
   SocialClient(HttpClient& http, SocialClientSettings settings, OpenUrl openUrl);
 
@@ -82,13 +87,14 @@ class SocialClient {
   bool IsLoggedIn() const { return token_.has_value(); }
   const std::optional<SocialAccessToken>& AccessToken() const { return token_; }
   const std::string& AppId() const { return settings_.appId; }
+  bool HasRealAppId() const { return IsRealAppId(settings_.appId); }
 
   void LogInWithReadPermissions(const std::vector<std::string>& permissions,
                                 const std::function<void(const SocialLoginResult&)>& onResult);
   void GraphGet(const std::string& pathAndQuery, std::function<void(const SocialGraphResult&)> onResult);
 
-  // Opens the share dialog for the link with the system.
-  void ShareLink(const std::string& link, const std::string& title, const std::string& description,
+  // Opens the share dialog for the link with the system; false when it could not.
+  bool ShareLink(const std::string& link, const std::string& title, const std::string& description,
                  const std::string& picture);
 
  private:

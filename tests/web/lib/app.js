@@ -102,4 +102,22 @@ export async function openTrucoPlayers(page, {mode = null} = {}) {
   await tap(page, '+');
 }
 
+// From the chooser, a Buraco game in pairs of one match won by Bia and Caio, to the trophy.
+export async function finishBuraco(page) {
+  await waitFor(page, 'Escolha um jogo');
+  await tap(page, 'Buraco');
+  await waitFor(page, 'Modo de jogo');
+  await tap(page, 'Próximo');
+  await waitFor(page, 'Jogadores');
+  for (const [field, name] of [['Nome 1.1', 'Bia'], ['Nome 1.2', 'Caio'], ['Nome 2.1', 'Duda'], ['Nome 2.2', 'Edu']])
+    await type(page, field, name);
+  await tap(page, 'Começar');
+  await waitFor(page, 'BIA');
+  await type(page, 'Points0', '1250');
+  await tap(page, 'ENCERRAR PARTIDA');
+  await sleep(300);
+  await tap(page, 'FinishGame');
+  await waitFor(page, 'ganharam');
+}
+
 export {sleep};

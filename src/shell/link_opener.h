@@ -1,0 +1,18 @@
+#pragma once
+// Addresses opened with the system. When the system cannot open one (no browser, no mail
+// app), the screen's task bar tells the user instead of the tap leading nowhere.
+//
+//   OpenLink(AppConfig::Get("ZelvarinUrl"));
+//   if (!GameManager::Instance().Share(title, text)) SayLinkCannotOpen();
+#include <string>
+
+namespace Vessora::Tallykeep::V2 {
+
+inline constexpr const char* kLinkCannotOpen = "Não foi possível abrir o link neste aparelho.";
+
+// False (and the notice shown) when the system could not open it.
+bool OpenLink(const std::string& url);
+// The task bar's notice with kLinkCannotOpen; only an error line on a screen without one.
+void SayLinkCannotOpen();
+
+}  // namespace Vessora::Tallykeep::V2
