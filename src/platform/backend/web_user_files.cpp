@@ -4,7 +4,6 @@
 #include <emscripten.h>
 
 #include "platform/backend/sdl_backend.h"
-#include "platform/core/dirty.h"
 #include "platform/scene/engine.h"
 
 namespace platform {
@@ -26,7 +25,6 @@ EMSCRIPTEN_KEEPALIVE void tk_web_file_picked(const char* name, const char* type,
   if (!pick || !Engine::HasCurrent()) return;
   UserFile file{name, type, std::string(bytes, size_t(length))};
   Engine::Current().Guard("picked file", nullptr, [&pick, &file] { pick(std::move(file)); });
-  MarkDirty();
 }
 
 }  // extern "C"

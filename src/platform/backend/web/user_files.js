@@ -48,6 +48,7 @@ Module.tkPickFile = (accept) => {
         withText(file.name, (fileName) => withText(file.type, (fileType) =>
           Module._tk_web_file_picked(fileName, fileType, data, bytes.length)));
       } finally { _free(data); }
+      if (Module.tkLoop) Module.tkLoop.wake();  // the page's loop may be asleep
     }).catch((error) => console.warn('tallykeep: the picked file could not be read', error));
   });
   document.body.appendChild(input);
