@@ -25,6 +25,9 @@ constexpr float kHintHeight = 56;
 constexpr float kSide = 12;
 constexpr float kFirstColumn = 118;
 constexpr float kRowHeight = kit::kTouchTarget;
+constexpr float kCloseWidth = 200;
+constexpr float kShareWidth = 250;
+constexpr float kShareLeft = kDesignWidth - kSide - 8 - kCloseWidth - 16 - kShareWidth;
 
 // Words too long for a narrow column are broken into lines of `maxChars` characters, so that
 // a name shrinks no further than the other names do.
@@ -238,12 +241,13 @@ ScoreSheet& BuildScoreSheet(Object& root) {
   bar.GetObject().Transform().StretchWidth(0, 0, kBarHeight);
   auto& title = kit::Text(bar.GetObject(), "SheetTitle", "Placar", kit::kTitle, kit::Colors().highlight, HAlign::Left);
   title.SetBold(true);
-  title.GetObject().Transform().Stretch(kit::kMargin / 2);
-  title.GetObject().Transform().SetAnchoredX(kit::kMargin / 2);
+  // Left of the share button, shrinking in the larger text sizes.
+  title.SetShrinkToFit(24);
+  title.GetObject().Transform().Place({0, 0.5f}, {kit::kMargin / 2, 0}, {kShareLeft - kit::kMargin, kBarHeight - 20});
   auto& close = kit::TextButton(bar.GetObject(), "CloseSheet", "Fechar", kit::ButtonStyle::Secondary);
-  close.GetObject().Transform().Place({1, 0.5f}, {-kSide - 8, 0}, {200, kit::kTouchTarget});
+  close.GetObject().Transform().Place({1, 0.5f}, {-kSide - 8, 0}, {kCloseWidth, kit::kTouchTarget});
   auto& share = kit::TextButton(bar.GetObject(), "ShareSheet", "Compartilhar", kit::ButtonStyle::Primary);
-  share.GetObject().Transform().Place({1, 0.5f}, {-kSide - 8 - 200 - 16, 0}, {250, kit::kTouchTarget});
+  share.GetObject().Transform().Place({0, 0.5f}, {kShareLeft, 0}, {kShareWidth, kit::kTouchTarget});
   share.GetObject().SetActive(false);
 
 
