@@ -30,7 +30,7 @@ void AddSwitchRow(Object& content, const PreferenceInfo& info, float top) {
   area.SetAnchors({0, 0}, {1, 1});
   area.SetPivot({0, 0.5f});
   area.SetAnchoredPosition({32, 0});
-  area.SetSizeDelta({-kSwitchWidth - 88, 0});
+  area.SetSizeDelta({-kSwitchWidth - 88, -16});
   Toggle& toggle = kit::Choice(row.GetObject(), "Switch", "", false, nullptr);
   toggle.GetObject().Transform().Place({1, 0.5f}, {-12, 0}, {kSwitchWidth, kChipHeight});
   // Off, the switch stands out from the white row.
