@@ -15,6 +15,7 @@ packages=(
   libcurl4-openssl-dev libpugixml-dev nlohmann-json3-dev
   libsqlite3-dev libpq-dev postgresql libsodium-dev libcpp-httplib-dev libssl-dev zlib1g-dev libbrotli-dev
   libespeak-ng-dev espeak-ng-data sox
+  libqrencode-dev zbar-tools
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
   appstream desktop-file-utils

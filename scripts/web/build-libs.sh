@@ -17,6 +17,7 @@ sources=(
   "libsdl2-mixer=2.6.2+dfsg-2"
   "pugixml=1.13-0.2"
   "sqlite3=3.40.1-2+deb12u2"
+  "qrencode=4.1.1-1"
 )
 
 if [ -n "${TK_WEB_CACHE:-}" ]; then cache=$TK_WEB_CACHE
@@ -49,7 +50,9 @@ if ! apt-cache showsrc libsdl2 2>/dev/null | grep -q '^Version: 2.26.5'; then
     /etc/apt/sources.list.d/debian.sources | $sudo tee /etc/apt/sources.list.d/tallykeep-web-src.sources >/dev/null
   $sudo apt-get update -qq
 fi
-(cd "$work/src" && apt-get source --download-only -qq "${sources[@]}")
+# Only the upstream tarballs are built: a mirror that lacks a Debian part (qrencode's) is enough.
+(cd "$work/src" && apt-get source --download-only -qq "${sources[@]}") ||
+  for source in "${sources[@]}"; do ls "$work/src/${source%%=*}"_*.orig.tar.* >/dev/null || exit 1; done
 unpack() { # package-name-prefix -> folder
   local tarball
   tarball=$(ls "$work"/src/"$1"_*.orig.tar.* | head -1)
@@ -137,6 +140,10 @@ lib libSDL2_mixer.a "-I$sdl -I$dir/include -I$dir/src -I$dir/src/codecs -DMUSIC_
 dir=$(unpack pugixml)
 pugi=$dir
 lib libpugixml.a "-std=c++11" src/pugixml.cpp
+dir=$(unpack qrencode)
+qr=$dir
+lib libqrencode.a "-DMAJOR_VERSION=4 -DMINOR_VERSION=1 -DMICRO_VERSION=1 -DVERSION=\\\"4.1.1\\\" -DSTATIC_IN_RELEASE=static
+  -DHAVE_STRDUP=1" bitstream.c mask.c mmask.c mqrspec.c qrencode.c qrinput.c qrspec.c rsecc.c split.c
 
 mkdir -p "$prefix/include/SDL2" "$prefix/include/freetype2" "$prefix/lib"
 printf 'default %s\n' "${archives[*]}" >>"$ninja"
@@ -144,7 +151,7 @@ ninja -C "$work" -j"$jobs"
 cp "$sdl"/*.h "$ttf/SDL_ttf.h" "$image/SDL_image.h" "$mixer/include/SDL_mixer.h" "$prefix/include/SDL2/"
 cp -r "$ft/ft2build.h" "$ft/freetype" "$prefix/include/freetype2/"
 cp "$pugi/src/pugixml.hpp" "$pugi/src/pugiconfig.hpp" "$zlib/zlib.h" "$zlib/zconf.h" "$sqlite/sqlite3.h" \
-  "$sqlite/sqlite3ext.h" "$prefix/include/"
+  "$sqlite/sqlite3ext.h" "$qr/qrencode.h" "$prefix/include/"
 
 rm -rf "$work"
 touch "$prefix/.complete"

@@ -10,6 +10,7 @@
 #include "platform/scene/required_parts.h"
 #include "platform/ui/ui_tweens.h"
 #include "model/match_check.h"
+#include "scoring/live_share_controller.h"
 #include "scoring/names_text.h"
 #include "scoring/save_failed_notice.h"
 
@@ -177,6 +178,7 @@ void GamblingController::FinishGame() {
   UpdateVictoryController(*_gameData, *_gambling);
   const bool kept = KeepFinishedGame(*_gambling, core.InitialValue(), _gameData->VictoryByLowest(), AccountSession::IsSignedIn());
   UploadOutbox::SendSoon();
+  LiveShareController::GameEnded(*_gambling, core.InitialValue());
   // The saved game stays until the finished one is safe: kept, or held beside it.
   if (kept || LastUnkeptGame()->held) core.DeleteState();
   if (_journal) _journal->End();

@@ -9,6 +9,7 @@
 #include "platform/ui/scroll_view.h"
 #include "scoring/end_game.h"
 #include "scoring/gambling_controller.h"
+#include "scoring/live_share_controller.h"
 #include "scoring/match_controller.h"
 #include "scoring/match_journal_keeper.h"
 #include "core/game_manager.h"
@@ -361,7 +362,7 @@ BasicModal& BuildExitModal(Object& root) {
 
 void BuildClock(Object& play, Label*& clock) {
   auto& pill = kit::Panel(play, "Clock", kit::Colors().strong, kClockHeight / 2);
-  pill.GetObject().Transform().Place({0.5f, 0}, {0, kClockTop}, {260, kClockHeight});
+  pill.GetObject().Transform().Place({0.5f, 0}, {0, kClockTop}, {240, kClockHeight});
   clock = &kit::Text(pill.GetObject(), "Time", "00:00", 56, kit::Colors().highlight);
   clock->SetBold(true);
   clock->GetObject().Transform().Stretch();
@@ -418,6 +419,7 @@ void BuildPlayScreen(Object& root, int groups) {
   BasicModal& reopen = MakeBasicModal(root, "ReopenModal", "REABRIR", "CANCELAR");
   BasicModal& doubt = MakeBasicModal(root, "DoubtModal", "ENCERRAR", "VOLTAR");
   if (quick.pad) BuildNumberPad(root);
+  BuildLiveShare(root, play, kClockTop);
   auto& journalNotice = kit::Panel(play, "JournalNotice", kit::Colors().strong, 20);
   journalNotice.GetObject().Transform().StretchWidth(0, kBoardTop + kBoardHeight - 130, 120, kSide);
   auto& noticeText = kit::Text(journalNotice.GetObject(), "Text", MatchJournalKeeper::kNotice, kit::kSmall, kit::Colors().highlight);

@@ -6,6 +6,7 @@
 
 #include "model/game_state.h"
 
+#include "app_fixture.h"
 #include "service_api.h"
 #include "service_process.h"
 #include "support/app_process.h"
@@ -13,8 +14,6 @@
 namespace {
 
 using tk::service::testing::ServiceApi;
-using tk::service::testing::ServiceProcess;
-using tk::service::testing::TempDir;
 
 // From the first screen to the chooser, closing the banners when they show.
 const char* const kToChooser = R"(waitfor Começar 20
@@ -65,17 +64,7 @@ const char* const kSignInAsAnaThenChoose =
     "type Email ana@exemplo.com.br\ntype Password segredo1\ntap ENTRAR\nwaitfor Bem vindo 10\n"
     "wait 0.3\ntap Confirm\nwaitfor Escolha um jogo 5\nwait 0.3\n";
 
-struct Fixture {
-  TempDir serviceData;
-  TempDir appData;
-  ServiceProcess service{serviceData.Path()};
-  std::string base = "http://127.0.0.1:" + std::to_string(service.Port());
-
-  test_support::AppRun Run(const std::string& script, std::filesystem::path killWhenExists = {}) {
-    return test_support::RunApp({.dataDir = appData.Path(), .serviceUrl = base, .script = script,
-                                 .killWhenExists = std::move(killWhenExists)});
-  }
-};
+using Fixture = e2e_test::AppAgainstService;
 
 }  // namespace
 

@@ -209,6 +209,36 @@ const tests = [
 
   ...shareTests({app, outDir: path.resolve(options.out || 'build/web/test-results')}),
 
+  ['a phone shares its game live, and stops', async ({page}) => {
+    await startTruco(page);
+    await tap(page, 'Ao vivo');
+    await waitFor(page, 'PARAR DE COMPARTILHAR');
+    await sleep(500);
+    await page.screenshot({path: path.join(outDir, 'phone-share-live.png')});
+    const table = JSON.parse(await readDataFile(page, 'LiveTable.json'));
+    check(await shows(page, `${service.origin}/mesa/${table.code}`), 'the dialog shows no link');
+    await tap(page, 'FECHAR');
+    await sleep(500);
+    await hold(page, 'Plus0', 1);
+    const told = async () => (await fetch(`${service.origin}/live/${table.code}/events.json`)).json();
+    const until = async (done, what) => {
+      for (let i = 0; i < 50; ++i) {
+        const reply = await told();
+        if (done(reply)) return reply;
+        await sleep(200);
+      }
+      throw new Error(what);
+    };
+    const reply = await until((r) => r.events.some((e) => e.type === 'points' && e.points[0] > 0), 'no points reached the table');
+    check(reply.events[0].type === 'start' && reply.events[0].record.players[0] === 'Conceição e João', 'no start first');
+    await tap(page, 'Ao vivo');
+    await waitFor(page, 'PARAR DE COMPARTILHAR');
+    await sleep(500);
+    await tap(page, 'PARAR DE COMPARTILHAR');
+    const ended = await until((r) => r.ended, 'stopping did not end the table');
+    check(ended.reason === 'owner', 'the table ended for another reason: ' + ended.reason);
+  }],
+
   ['installable with no errors', async ({page}) => {
     await openApp(page, app);
     await page.waitForFunction(() => navigator.serviceWorker.controller, {timeout: 20000});

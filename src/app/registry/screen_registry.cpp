@@ -5,6 +5,7 @@
 #include "follow/live_follower.h"
 #include "history/upload_outbox.h"
 #include "history_screens/history_screens.h"
+#include "live/live_share.h"
 #include "online/online_screens.h"
 #include "scoring/scoring_screens.h"
 #include "setup/setup_screens.h"
@@ -31,6 +32,7 @@ void StartApp(platform::Engine& engine) {
   kit::UsePreferredAppearance();
   StartAppCore(engine);
   StartUploadOutbox(engine);
+  StartLiveShare(engine);
   engine.LoadScreenNow(kFirstScreen);
 }
 

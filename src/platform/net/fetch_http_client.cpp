@@ -16,11 +16,11 @@ EM_JS(void, tk_fetch_start, (int id, const char* method, const char* url, const 
   const controller = new AbortController();
   const entry = {controller, timer: 0};
   tk.live.set(id, entry);
-  const finish = (status, bytes, error) => {
+  const finish = (status, bytes, error, retryAfter) => {
     clearTimeout(entry.timer);
     if (tk.live.get(id) !== entry) return;  // cancelled, or already ended by a time-out
     tk.live.delete(id);
-    tk.done.push({id, status, bytes, error});
+    tk.done.push({id, status, bytes, error, retryAfter: retryAfter || 0});
     if (Module.tkLoop) Module.tkLoop.wake();  // the page's loop may be asleep
   };
   const fail = (error) => { finish(0, null, error); controller.abort(); };
@@ -48,7 +48,9 @@ EM_JS(void, tk_fetch_start, (int id, const char* method, const char* url, const 
     const bytes = new Uint8Array(total);
     let at = 0;
     for (const chunk of chunks) { bytes.set(chunk, at); at += chunk.length; }
-    finish(response.status, bytes, "");
+    const after = response.headers.get('Retry-After') || '';
+    const seconds = /^[0-9]+$/.test(after) ? Number(after) : Math.max(0, Math.ceil((Date.parse(after) - Date.now()) / 1000) || 0);
+    finish(response.status, bytes, "", Math.min(seconds, 86400));
   }).catch((error) => finish(0, null, String(error && error.message || error)));
 });
 
@@ -61,12 +63,14 @@ EM_JS(void, tk_fetch_cancel, (int id), {
   entry.controller.abort();
 });
 
-// The next finished request: its id (0 when none), status and reply length; then its bytes.
-EM_JS(int, tk_fetch_next, (int* status, int* length), {
+// The next finished request: its id (0 when none), status, Retry-After and reply length; then
+// its bytes.
+EM_JS(int, tk_fetch_next, (int* status, int* retryAfter, int* length), {
   const tk = Module.tkFetch;
   if (!tk || !tk.done.length) return 0;
   tk.current = tk.done.shift();
   HEAP32[status >> 2] = tk.current.status;
+  HEAP32[retryAfter >> 2] = tk.current.retryAfter;
   HEAP32[length >> 2] = tk.current.bytes ? tk.current.bytes.length : -1;
   return tk.current.id;
 });
@@ -131,13 +135,13 @@ class FetchEngine final : public HttpEngine {
 
   // The browser runs the transfers; waiting here would only block its event loop.
   void Poll(int) override {
-    int status = 0, length = 0;
-    while (int id = tk_fetch_next(&status, &length)) {
+    int status = 0, retryAfter = 0, length = 0;
+    while (int id = tk_fetch_next(&status, &retryAfter, &length)) {
       HttpResponse response;
       std::string error(256, '\0');
       if (length >= 0) response.body.resize(size_t(length));
       tk_fetch_take(response.body.data(), error.data(), int(error.size()));
-      if (length >= 0) response.status = status;
+      if (length >= 0) response.status = status, response.retryAfterSeconds = retryAfter;
       else response = NetworkError(error.c_str());
       auto it = transfers_.find(uint64_t(id));
       if (it == transfers_.end()) continue;

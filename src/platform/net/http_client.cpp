@@ -50,6 +50,9 @@ HttpResponse ResponseOf(Transfer& transfer, CURLcode code) {
   if (code == CURLE_OK) {
     HttpResponse response;
     CurlLibrary::Get()->easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &response.status);
+    curl_off_t retryAfter = 0;
+    if (CurlLibrary::Get()->easy_getinfo(transfer.easy, CURLINFO_RETRY_AFTER, &retryAfter) == CURLE_OK)
+      response.retryAfterSeconds = static_cast<long>(retryAfter);
     response.body = std::move(transfer.reply);
     return response;
   }

@@ -55,6 +55,8 @@ struct HttpResponse {
   bool networkError = false;
   std::string error;
   long status = 0;
+  // The reply's Retry-After in seconds (a number of seconds or a date), 0 when it has none.
+  long retryAfterSeconds = 0;
   // The reply's bytes; the text of a reply is these bytes read as UTF-8.
   std::string body;
 };

@@ -125,4 +125,20 @@ std::shared_ptr<Picture> Picture::Solid(int width, int height, uint32_t rgba) {
   return std::shared_ptr<Picture>(new Picture(s, "", false));
 }
 
+std::shared_ptr<Picture> Picture::FromPixels(int width, int height, const std::vector<uint32_t>& rgba) {
+  if (width <= 0 || height <= 0 || width > kMaxPictureSide || height > kMaxPictureSide ||
+      rgba.size() != static_cast<size_t>(width) * height)
+    return nullptr;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!s) return nullptr;
+  for (int y = 0; y < height; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(static_cast<unsigned char*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < width; ++x) {
+      const uint32_t c = rgba[static_cast<size_t>(y) * width + x];
+      row[x] = SDL_MapRGBA(s->format, c >> 24, c >> 16, c >> 8, c);
+    }
+  }
+  return std::shared_ptr<Picture>(new Picture(s, "", false));
+}
+
 }  // namespace platform

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct SDL_Surface;
 
@@ -29,6 +30,8 @@ class Picture {
   static std::shared_ptr<Picture> FromAsset(const std::string& name);
   // A picture of one colour, for tests and placeholders.
   static std::shared_ptr<Picture> Solid(int width, int height, uint32_t rgba);
+  // A picture of `rgba` pixels, row by row (width * height of them); its pixels stay.
+  static std::shared_ptr<Picture> FromPixels(int width, int height, const std::vector<uint32_t>& rgba);
 
   int Width() const { return width_; }
   int Height() const { return height_; }
