@@ -105,13 +105,19 @@ TEST(LiveShareFlow, AKilledAppTakesUpTheSameTableWithTheSavedGame) {
   ASSERT_EQ(killed.status, 128 + SIGKILL) << killed.err;
   // What a kill leaves: the table, and the saved game to continue.
   std::ifstream file(f.appData.Path() / "LiveTable.json");
-  const std::string code = nlohmann::json::parse(file, nullptr, false).value("code", "");
+  const nlohmann::json table = nlohmann::json::parse(file, nullptr, false);
+  const std::string code = table.value("code", ""), key = table.value("owner_key", "");
   ASSERT_FALSE(code.empty());
+  ASSERT_FALSE(key.empty());
+  EXPECT_EQ(std::filesystem::status(f.appData.Path() / "LiveTable.json").permissions(),
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 
   auto resumed = f.Run("waitfor Começar 20\nwait 0.5\ntap Começar\nwaitfor Truco 5\nwait 0.3\ntap Confirm\nwaitfor BIA 5\nexpect Ao vivo\ntap Ao vivo\n"
                        "waitfor PARAR DE COMPARTILHAR 5\nwait 0.5\ndump\ntap FECHAR\nwait 0.5\n" + Match(12, 3, "FINALIZAR JOGO") + "wait 2\n");
   ASSERT_EQ(resumed.status, 0) << resumed.err;
   EXPECT_EQ(ShownCode(resumed.out), code);
+  for (const std::string& printed : {killed.out, killed.err, resumed.out, resumed.err})
+    EXPECT_EQ(printed.find(key), std::string::npos) << "the owner key is a secret";
   const nlohmann::json events = f.Events(code);
   const std::string types = Types(events);
   EXPECT_EQ(types.find("start", 1), std::string::npos) << "one game on one table: " << types;
