@@ -14,6 +14,7 @@
 namespace {
 
 using tk::service::testing::ServiceApi;
+using tk::service::testing::TempDir;
 
 // From the first screen to the chooser, closing the banners when they show.
 const char* const kToChooser = R"(waitfor Começar 20
