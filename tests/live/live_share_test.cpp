@@ -13,6 +13,7 @@
 #include "core/app_config.h"
 #include "core/app_core.h"
 #include "model/record_builders.h"
+#include "platform/core/log.h"
 #include "platform/data/files.h"
 #include "platform/data/record_json.h"
 #include "platform/net/http_client.h"
@@ -204,4 +205,21 @@ TEST_F(LiveShareAgainstTheService, StoppingEndsTheFollowersViewAndAnEndedGameSen
   EXPECT_EQ(events.back()["type"], "end");
   EXPECT_EQ(events.back()["reason"], "game");
   EXPECT_EQ(Share().TakeNotice(), "");
+}
+
+TEST_F(LiveShareAgainstTheService, MoreEventsThanTheServiceTakesAtOnceWaitAndAllArrive) {
+  ASSERT_TRUE(Shared());
+  const std::string code = Code();
+  platform::LogCapture log;
+  // A change at every read: more than the service's burst, all kept before the first goes.
+  for (int i = 1; i <= 60; ++i) {
+    SetPoints(i, 0);
+    platform::Clock::Advance(LiveShare::kTellEverySeconds);
+    app.backend.Frame();
+  }
+  ASSERT_TRUE(RunUntil([&] { return Share().Unsent() == 0 && !platform::HttpClient::Shared().Busy(); }));
+  EXPECT_TRUE(log.ContainsError("Eventos demais nesta mesa")) << "the service's limit was not reached";
+  const nlohmann::json events = Events(code)["events"];
+  for (std::size_t i = 0; i < events.size(); ++i) EXPECT_EQ(events[i]["seq"], i + 1);
+  EXPECT_EQ(events.back()["points"], nlohmann::json::array({60, 0}));
 }
