@@ -18,6 +18,9 @@ namespace {
 
 constexpr float kQrSide = 400;
 constexpr float kCardHeight = 960;
+constexpr float kPillWidth = 112, kPillHeight = 60;
+// From the screen's right edge: the rules button, its margin and a gap.
+constexpr float kSideOfRules = 16 + kit::kTouchTarget + 8;
 
 // The screen's record: every match but the last is confirmed, the last is the open one.
 std::optional<LiveState> PlayScreenState(const MatchController& match) {
@@ -106,14 +109,17 @@ void LiveShareController::Update(float) {
   wasOn_ = on;
 }
 
-void BuildLiveShare(Object& root, Object& play, float clockTop) {
+void BuildLiveShare(Object& root, Object& play, float clockMiddle) {
   const kit::Palette& colors = kit::Colors();
-  auto& button = kit::TextButton(play, "AoVivo", LiveShareController::kCaption, kit::ButtonStyle::Secondary);
-  button.GetObject().Transform().Place({1, 0}, {-16 - 8 - 80 - 12, clockTop + 15}, {112, 60});
-  auto& image = *button.GetObject().GetComponent<Image>();
-  image.SetCornerRadius(30);
-  auto& caption = *button.GetObject().FindChild("Caption")->GetComponent<Label>();
-  caption.SetFontSize(kit::kSmall);
+  // A small pill, between the clock and the rules button, inside a whole touch target.
+  Object& target = play.AddChild("AoVivo");
+  target.Transform().Place({1, 0}, {-kSideOfRules, clockMiddle - kit::kTouchTarget / 2}, {kPillWidth, kit::kTouchTarget});
+  auto& button = target.AddComponent<Button>();
+  auto& image = kit::Panel(target, "Pill", colors.surface, kPillHeight / 2);
+  image.GetObject().Transform().Place({0.5f, 0.5f}, {0, 0}, {kPillWidth, kPillHeight});
+  auto& caption = kit::Text(image.GetObject(), "Caption", LiveShareController::kCaption, kit::kSmall, colors.accentText);
+  caption.SetBold(true);
+  caption.SetWrap(false);
   caption.SetShrinkToFit(16);
   caption.GetObject().Transform().Stretch(8);
 

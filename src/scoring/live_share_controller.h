@@ -3,7 +3,7 @@
 // is shared), the dialog with the QR code and the followers' address, and the screen's state
 // handed to the live share (live/live_share.h) while the screen is shown.
 //
-//   BuildLiveShare(root, play, clockTop);     // in the play screen's design
+//   BuildLiveShare(root, play, clockMiddle);     // in the play screen's design
 //   LiveShareController::GameEnded(gambling, initialValue);   // the game was finished
 #include <string>
 
@@ -58,7 +58,8 @@ class LiveShareController : public platform::Component {
   bool wasOn_ = false;
 };
 
-// The button beside the clock and the two dialogs, as the last children of `root`.
-void BuildLiveShare(platform::Object& root, platform::Object& play, float clockTop);
+// The button beside the clock (level with its middle) and the two dialogs, as the last
+// children of `root`.
+void BuildLiveShare(platform::Object& root, platform::Object& play, float clockMiddle);
 
 }  // namespace Vessora::Tallykeep::V2

@@ -419,7 +419,7 @@ void BuildPlayScreen(Object& root, int groups) {
   BasicModal& reopen = MakeBasicModal(root, "ReopenModal", "REABRIR", "CANCELAR");
   BasicModal& doubt = MakeBasicModal(root, "DoubtModal", "ENCERRAR", "VOLTAR");
   if (quick.pad) BuildNumberPad(root);
-  BuildLiveShare(root, play, kClockTop);
+  BuildLiveShare(root, play, kClockTop + kClockHeight / 2);
   auto& journalNotice = kit::Panel(play, "JournalNotice", kit::Colors().strong, 20);
   journalNotice.GetObject().Transform().StretchWidth(0, kBoardTop + kBoardHeight - 130, 120, kSide);
   auto& noticeText = kit::Text(journalNotice.GetObject(), "Text", MatchJournalKeeper::kNotice, kit::kSmall, kit::Colors().highlight);
