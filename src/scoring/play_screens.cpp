@@ -288,6 +288,10 @@ std::vector<GroupDisplays> BuildRows(Object& root, Object& match, const QuickPoi
   return displays;
 }
 
+constexpr float kResultsCard = 640, kResultsSide = 24;
+constexpr float kResultsWidth = kResultsCard - 2 * kResultsSide, kNamesInset = 84 + 170;
+constexpr float kListTop = 130, kButtons = 270, kMostList = 7 * (96 + kGap);
+
 // A row of the results dialog.
 void BuildScoreInfo(Object& row) {
   row.Transform().SetSizeDelta({0, 96});
@@ -296,18 +300,19 @@ void BuildScoreInfo(Object& row) {
   star.GetObject().Transform().Place({0, 0.5f}, {16, 0}, {56, 56});
   auto& names = kit::Text(row, "Player", "", kit::kBody, kit::Colors().text, HAlign::Left);
   names.SetWrap(false);
-  // As small as the name plates go, so a trio of the longest names still shows whole.
-  names.SetShrinkToFit(14);
+  // Long names shrink to a size still easy to read, then the row grows to hold them.
+  names.SetShrinkToFit(20);
   names.GetObject().Transform().SetAnchors({0, 0}, {1, 1});
   names.GetObject().Transform().SetPivot({0, 0.5f});
   names.GetObject().Transform().SetAnchoredPosition({84, 0});
-  names.GetObject().Transform().SetSizeDelta({-84 - 170, 0});
+  names.GetObject().Transform().SetSizeDelta({-kNamesInset, -24});
   auto& points = kit::Text(row, "Points", "", kit::kHeading, kit::Colors().text, HAlign::Right);
   points.SetBold(true);
   points.SetWrap(false);
   points.SetShrinkToFit(16);
   points.GetObject().Transform().Place({1, 0.5f}, {-24, 0}, {160, 80});
-  row.AddComponent<ScoreInfoDisplay>(&names, &points, &star.GetObject(), kit::Colors().winnerText);
+  row.AddComponent<ScoreInfoDisplay>(&names, &points, &star.GetObject(), kit::Colors().winnerText,
+                                     kResultsWidth - kNamesInset);
 }
 
 VictoryModal& BuildResultsModal(Object& root, int rows) {
@@ -316,16 +321,15 @@ VictoryModal& BuildResultsModal(Object& root, int rows) {
   kit::FadeGroup(modal, false);
   kit::Scrim(modal);
 
-  constexpr float kListTop = 130, kButtons = 270;
   const float listHeight = std::min(rows, 7) * (96 + kGap);
   auto& card = kit::Panel(modal, "Card", kit::Colors().background, 28, true);
-  card.GetObject().Transform().Place({0.5f, 0.5f}, {0, 0}, {640, kListTop + listHeight + kButtons});
+  card.GetObject().Transform().Place({0.5f, 0.5f}, {0, 0}, {kResultsCard, kListTop + listHeight + kButtons});
   auto& title = kit::Text(card.GetObject(), "Title", "Resultado da partida", kit::kTitle, kit::Colors().heading);
   title.SetBold(true);
   title.GetObject().Transform().StretchWidth(0, 36, 70, 36);
 
   Object& viewport = card.GetObject().AddChild("Results");
-  viewport.Transform().StretchWidth(0, kListTop, listHeight, 24);
+  viewport.Transform().StretchWidth(0, kListTop, listHeight, kResultsSide);
   viewport.AddComponent<ScrollView>();
   Object& list = viewport.AddChild("Players");
   list.Transform().StretchWidth(0, 0, 0, 0);
@@ -344,7 +348,12 @@ VictoryModal& BuildResultsModal(Object& root, int rows) {
   placeBottom(back, 32);
 
   auto& results = modal.AddComponent<VictoryModal>(
-      VictoryModalParts{&finishMatch.GetObject(), &finishGame.GetObject(), &list, BuildScoreInfo});
+      VictoryModalParts{&finishMatch.GetObject(), &finishGame.GetObject(), &list, BuildScoreInfo,
+                        [&card = card.GetObject(), &viewport](int count, float height) {
+                          const float shown = std::min(kMostList, height + count * kGap);
+                          viewport.Transform().SetSizeDelta({viewport.Transform().SizeDelta().x, shown});
+                          card.Transform().SetSizeDelta({kResultsCard, kListTop + shown + kButtons});
+                        }});
   finishMatch.OnClick([&results] { results.FinishMatch(); });
   finishGame.OnClick([&results] { results.FinishGame(); });
   back.OnClick([&results] { results.Cancel(); });

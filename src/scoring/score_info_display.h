@@ -1,6 +1,6 @@
 #pragma once
 // One row of the results dialog: the group's names and points, and whether it won the match
-// (a star, and the victory colour on both labels).
+// (a star, and the victory colour on both labels). The row grows to hold long names whole.
 #include <string>
 
 #include "platform/core/geometry.h"
@@ -13,12 +13,12 @@ namespace Vessora::Tallykeep::V2 {
 class ScoreInfoDisplay : public platform::Component {
  public:
   ScoreInfoDisplay(platform::Label* playerDisplay, platform::Label* pointsDisplay, platform::Object* victoryStar,
-                   platform::Color victoryColor)
+                   platform::Color victoryColor, float namesWidth)
       : _playerDisplay(playerDisplay), _pointsDisplay(pointsDisplay), _victoryStar(victoryStar),
-        _victoryColor(victoryColor) {}
+        _victoryColor(victoryColor), _namesWidth(namesWidth) {}
 
   std::string Player() const { return _playerDisplay->Text(); }
-  void SetPlayer(const std::string& value) { _playerDisplay->SetText(value); }
+  void SetPlayer(const std::string& value);
   std::string Points() const { return _pointsDisplay->Text(); }
   void SetPoints(const std::string& value) { _pointsDisplay->SetText(value); }
   bool Victory() const { return _victory; }
@@ -33,6 +33,7 @@ class ScoreInfoDisplay : public platform::Component {
   platform::Object* _victoryStar;
   platform::Color _victoryColor;
   platform::Color _defaultColor;
+  float _namesWidth;
   bool _victory = false;
 };
 

@@ -22,6 +22,10 @@ void VictoryModal::ShowModal(int bestScore, const ScoreList& scores, const Playe
   _parts.finishGameButton->SetActive(isGameEnding);
   _parts.finishMatchButton->SetActive(!isGameEnding);
   for (const auto& score : scores) InstantiateScoreInfo(bestScore, players, *score);
+  float height = 0;
+  for (auto* row : _parts.playersList->GetComponentsInChildren<ScoreInfoDisplay>())
+    height += row->GetObject().Transform().SizeDelta().y;
+  if (_parts.fitRows) _parts.fitRows(int(scores.size()), height);
   _canvasGroup->SetBlocksInput(true);
   FadeTo(*_canvasGroup, 1, kFade).OnComplete(Weak(), [group = _canvasGroup] { group->SetAcceptsInput(true); });
 }

@@ -6,6 +6,7 @@
 //
 //   modal.SetOnFinishMatch([this] { FinishMatch(); });
 //   modal.ShowFinishMatch(best, *gambling->GetLastMatchScores(), gambling->Players());
+#include <functional>
 #include <vector>
 
 #include "core/task_bar.h"
@@ -23,6 +24,9 @@ struct VictoryModalParts {
   platform::Object* playersList = nullptr;
   // Builds one row; the row's object carries a ScoreInfoDisplay.
   platform::Template scoreInfoTemplate;
+  // Sizes the dialog to its rows, given their count and their heights' sum (a row grows to
+  // hold long names).
+  std::function<void(int rows, float height)> fitRows;
 };
 
 class VictoryModal : public platform::Component, public platform::BackHandler {

@@ -38,8 +38,9 @@ void BasicModal::ShowNotice(const std::string& title, const std::string& descrip
 
 void BasicModal::ShowEmptyField(const std::string& fieldName) {
   SetTitle("Campo obrigatório");
-  SetDescription("Por favor, preencha o campo <color=" + kit::MarkupColor(kit::Colors().emphasis) + "><b>" + fieldName +
-                 "</b></color>.");
+  _descriptionDisplay->SetMarkup(true);
+  _descriptionDisplay->SetText("Por favor, preencha o campo <color=" + kit::MarkupColor(kit::Colors().emphasis) + "><b>" +
+                               fieldName + "</b></color>.");
   Show();
   _onConfirm = nullptr;
 }

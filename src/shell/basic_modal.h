@@ -25,7 +25,11 @@ class BasicModal : public platform::Component, public platform::BackHandler {
   std::string Title() const { return _titleDisplay->Text(); }
   void SetTitle(const std::string& title) { _titleDisplay->SetText(title); }
   std::string Description() const { return _descriptionDisplay->Text(); }
-  void SetDescription(const std::string& description) { _descriptionDisplay->SetText(description); }
+  // Shown as given: a description may carry a player's name.
+  void SetDescription(const std::string& description) {
+    _descriptionDisplay->SetMarkup(false);
+    _descriptionDisplay->SetText(description);
+  }
   const Action& OnConfirm() const { return _onConfirm; }
   void SetOnConfirm(Action action) { _onConfirm = std::move(action); }
   const Action& OnCancel() const { return _onCancel; }

@@ -36,7 +36,7 @@ void SampleScreen(Object& root) {
   panel.AddComponent<Image>(Color::Hex(0xFF0000)).SetCornerRadius(30);
   Object& text = root.AddChild("Text");
   text.Transform().Place({0.5f, 0.5f}, {0, 0}, {600, 200});
-  text.AddComponent<Label>("Olá, <b>Conceição</b>! <color=#1E6B52>Ação</color>", 48, Color::Hex(0x000000));
+  text.AddComponent<Label>("Olá, <b>Conceição</b>! <color=#1E6B52>Ação</color>", 48, Color::Hex(0x000000)).SetMarkup(true);
 }
 
 }  // namespace

@@ -76,6 +76,7 @@ TEST(TextLayout, AWordIsNeverSplitWhereItsMarkupChanges) {
   // "E-mail." is one word: with room for "E-mail" but not for its full stop, the two move to
   // the next line together instead of the full stop wrapping alone.
   Label label("Preencha o campo <b>E-mail</b>.", 20);
+  label.SetMarkup(true);
   auto shown = Lay(label, {17 * 20 * 0.6f + 6 * 20 * 0.7f, 100});
   ASSERT_EQ(shown.lines.size(), 2u);
   EXPECT_EQ(shown.lines[0], "Preencha o campo");
@@ -86,6 +87,21 @@ TEST(TextLayout, AWordIsNeverSplitWhereItsMarkupChanges) {
   EXPECT_EQ(runs[1].text, "E-mail");
   EXPECT_FALSE(runs[2].bold);
   EXPECT_FLOAT_EQ(runs[2].x, runs[1].x + runs[1].width);
+}
+
+TEST(TextLayout, APlainLabelShowsTagsAsTyped) {
+  // A player named "<b>Zé</b>" or "<color=red>" keeps every character and the label's colour.
+  for (std::string name : {"<b>Zé</b>", "<color=red>x</color>", "a < b"}) {
+    Label label(name, 20, Color::Hex(0x112233));
+    auto shown = Lay(label, {1000, 100});
+    ASSERT_EQ(shown.lines.size(), 1u) << name;
+    EXPECT_EQ(shown.lines[0], name);
+    for (const auto& run : shown.layout.runs) {
+      EXPECT_FALSE(run.bold) << name;
+      EXPECT_EQ(run.color, Color::Hex(0x112233)) << name;
+    }
+    EXPECT_EQ(label.VisibleText(), name);
+  }
 }
 
 TEST(TextLayout, AlignsTheLinesWithoutTheirTrailingBlanks) {

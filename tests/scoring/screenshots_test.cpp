@@ -5,6 +5,8 @@
 
 #include "model/game_utils.h"
 #include "platform/automation/layout_check.h"
+#include "platform/render/fonts.h"
+#include "platform/ui/text_layout.h"
 #include "scoring_fixture.h"
 #include "shell/theme.h"
 
@@ -90,6 +92,12 @@ TEST_F(ScoringScreenshotsTest, LongNamesFitEveryPlayScreenAndTheResults) {
     Shoot(c.file);
     EndMatch();
     Shoot(std::string(c.file) + "-results");
+    // Every name reads whole: none is cut with an ellipsis.
+    platform::Fonts fonts;
+    for (auto* label : engine().FindByName("Players")->GetComponentsInChildren<platform::Label>()) {
+      const auto& r = label->GetObject().WorldRect();
+      EXPECT_FALSE(platform::LayOutText(*label, {r.w, r.h}, 1, fonts.Measure()).truncated) << label->Text();
+    }
     Press("BackToMatch");
   }
 }

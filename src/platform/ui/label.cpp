@@ -21,7 +21,13 @@ void Label::SetText(std::string text) {
   Changed();
 }
 
-std::string Label::VisibleText() const { return StripMarkup(text_); }
+std::string Label::VisibleText() const { return markup_ ? StripMarkup(text_) : text_; }
+
+void Label::SetMarkup(bool markup) {
+  if (markup == markup_) return;
+  markup_ = markup;
+  Changed();
+}
 
 void Label::SetColor(Color color) {
   if (color == color_) return;

@@ -1,6 +1,6 @@
 #pragma once
-// A text label: UTF-8 text with colour and <color=…>/<b> markup (ui/markup.h), a font size in
-// design units, alignment, word wrapping, and fitting its rectangle so that long names never
+// A text label: UTF-8 text shown exactly as given (names typed by users may hold "<b>"), or,
+// when SetMarkup(true), read as <color=…>/<b> markup (ui/markup.h); a font size in design units, alignment, word wrapping, and fitting its rectangle so that long names never
 // break a layout: wrapped (when it wraps), shrunk down to MinFontSize, then cut with an
 // ellipsis (ui/text_layout.h).
 #include <cstdint>
@@ -23,6 +23,9 @@ class Label : public Component {
   void SetText(std::string text);
   // The text as it reads on screen, without markup.
   std::string VisibleText() const;
+  // Only the app's own texts are markup; anything a user typed or a peer sent stays plain.
+  bool Markup() const { return markup_; }
+  void SetMarkup(bool markup);
 
   Color GetColor() const { return color_; }
   void SetColor(Color color);
@@ -68,6 +71,7 @@ class Label : public Component {
   float lineSpacing_ = 1.15f;
   bool ellipsisAtStart_ = false;
   bool singleLine_ = false;
+  bool markup_ = false;
   uint64_t version_;
 };
 

@@ -167,7 +167,8 @@ bool TextLayout::FitsIn(Vec2 box) const {
 }
 
 TextLayout LayOutText(const Label& label, Vec2 box, float scale, const TextMeasure& measure) {
-  auto words = SplitWords(ParseMarkup(label.Text(), label.GetColor(), label.Bold()));
+  auto words = SplitWords(label.Markup() ? ParseMarkup(label.Text(), label.GetColor(), label.Bold())
+                                         : std::vector<TextRun>{{label.Text(), label.GetColor(), label.Bold()}});
   const int largest = std::max(1, int(std::lround(label.FontSize() * scale)));
   const int floor = label.MinFontSize() > 0 ? std::min(largest, int(std::lround(label.MinFontSize() * scale))) : largest;
   int size = largest;
