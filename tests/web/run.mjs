@@ -161,6 +161,8 @@ const tests = [
     await waitFor(page, 'Começar', 20);
     const kept = JSON.parse(await readDataFile(page, 'preferences.json'));
     check(kept.Theme === 'dark' && kept.TextSize === 150, `the reload kept ${JSON.stringify(kept)}`);
+    const bar = await page.evaluate(() => document.querySelector('meta[name=theme-color]').content);
+    check(bar === 'rgb(11,35,40)', `the browser's bar is ${bar}, not the dark theme's`);
     await page.setViewport({...PHONE, width: PHONE.height, height: PHONE.width, isLandscape: true});
     await sleep(500);
     await page.screenshot({path: path.join(outDir, 'phone-dark-landscape.png')});

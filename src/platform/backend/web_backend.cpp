@@ -173,12 +173,22 @@ void SdlBackend::Run() {
   // While something moves, frames at the display's pace; otherwise the page sleeps until the
   // next thing due (the clock's next second, a timed wait), as the native window does, and
   // input, the page shown again or a finished request wake it sooner (pre.js, the fetch client).
-  Bridge().frame = [this, keyboard = 0]() mutable {
+  Bridge().frame = [this, keyboard = 0, page = Color{0, 0, 0, 0}]() mutable {
     if (!running_) return -1;
     Frame();
     if (int kind = KeyboardKind(engine_->Input().Focused()); kind != keyboard) {
       keyboard = kind;
       EM_ASM({ Module.tkKeyboard.follow($0); }, kind);
+    }
+    // The page around the canvas and the browser's bar take the margins' colour (the theme's).
+    if (Color margin = engine_->MarginColor(); !(margin == page)) {
+      page = margin;
+      EM_ASM({
+        const colour = 'rgb(' + $0 + ',' + $1 + ',' + $2 + ')';
+        document.body.style.background = colour;
+        const meta = document.querySelector('meta[name=theme-color]');
+        if (meta) meta.content = colour;
+      }, margin.r, margin.g, margin.b);
     }
     if (Moving()) return 0;
     uint64_t elapsedMs = (SDL_GetPerformanceCounter() - lastCounter_) * 1000 / SDL_GetPerformanceFrequency();
