@@ -14,8 +14,9 @@ bool OpenLink(const std::string& url) {
 }
 
 void SayLinkCannotOpen() {
-  platform::Object* taskBar = platform::Engine::Current().FindWithTag(kTaskBarTag);
-  platform::Object* dialog = taskBar ? taskBar->FindChild("ServiceNotice") : nullptr;
+  platform::Engine& engine = platform::Engine::Current();
+  platform::Object* taskBar = engine.FindWithTag(kTaskBarTag);
+  platform::Object* dialog = taskBar ? taskBar->FindChild("ServiceNotice") : engine.FindByName(kLinkNoticeName);
   if (auto* notice = dialog ? dialog->GetComponent<BasicModal>() : nullptr) notice->ShowNotice("Atenção", kLinkCannotOpen);
   else platform::Log::Error("A link could not be opened, and this screen has no notice to say so");
 }

@@ -12,7 +12,11 @@ inline constexpr const char* kLinkCannotOpen = "Não foi possível abrir o link 
 
 // False (and the notice shown) when the system could not open it.
 bool OpenLink(const std::string& url);
-// The task bar's notice with kLinkCannotOpen; only an error line on a screen without one.
+// Screens without a task bar (the first one, with its banners) carry a notice of this name.
+inline constexpr const char* kLinkNoticeName = "LinkNotice";
+
+// The task bar's notice (or the screen's kLinkNoticeName one) with kLinkCannotOpen; only an
+// error line on a screen without either.
 void SayLinkCannotOpen();
 
 }  // namespace Vessora::Tallykeep::V2

@@ -2,7 +2,9 @@
 
 #include "core/app_config.h"
 #include "platform/ui/picture.h"
+#include "shell/basic_modal.h"
 #include "shell/design_kit.h"
+#include "shell/link_opener.h"
 #include "shell/rotate.h"
 #include "startup/banners_modal.h"
 #include "startup/loading_controller.h"
@@ -34,6 +36,7 @@ void BuildLoadingScreen(Object& root) {
   loader.GetObject().AddComponent<Rotate>(-240.0f, WhichWayToRotate::AroundZ);
 
   BannersModal& modal = MakeBannersModal(root);
+  MakeBasicModal(root, kLinkNoticeName, "OK", "");
   std::string appName = AppConfig::Get("BannerAppName");
   root.AddComponent<LoadingController>(AppConfig::Get("BannerFeedUrl"),
                                        appName.empty() ? LoadingController::kDefaultAppName : appName, &loader,

@@ -51,6 +51,15 @@ class HistoryScreensTest : public ::testing::Test {
     app.backend.Frames(3);
   }
   void Tap(const std::string& control) { ASSERT_TRUE(app.driver.Tap(control).ok) << control; }
+  // From the open backup panel: the JSON backup (its notice closed), then the CSV.
+  void ExportBoth() {
+    Tap("ExportBackup");
+    app.driver.Wait(0.2);
+    Tap("Confirm");
+    app.driver.Wait(0.2);
+    Tap("ExportCsv");
+    app.driver.Wait(0.2);
+  }
   void Shoot(const std::string& name) {
     const char* dir = std::getenv("TK_SCREENSHOT_DIR");
     std::string path = (dir ? std::string(dir) : app.DataDir().string()) + "/" + name + ".png";
@@ -165,12 +174,7 @@ TEST_F(HistoryScreensTest, BackupPanelExportsToATypedFolderAndImportsWhatWasDele
 
   field("Folder")->SetText(app.DataDir().string());
   Shoot("history-backup");
-  Tap("ExportBackup");
-  app.driver.Wait(0.2);
-  Tap("Confirm");
-  app.driver.Wait(0.2);
-  Tap("ExportCsv");
-  app.driver.Wait(0.2);
+  ExportBoth();
   std::vector<std::filesystem::path> exported;
   for (const auto& entry : std::filesystem::directory_iterator(app.DataDir()))
     if (entry.path().filename().string().rfind("tallykeep-", 0) == 0) exported.push_back(entry.path());
@@ -202,12 +206,7 @@ TEST_F(HistoryScreensTest, WhereFilesAreDownloadsThePanelDownloadsAndImportsTheP
   EXPECT_FALSE(app.driver.FindControl("Folder")) << "no path is typed";
   EXPECT_FALSE(app.driver.FindControl("BackupFile"));
   Shoot("history-backup-downloads");
-  Tap("ExportBackup");
-  app.driver.Wait(0.2);
-  Tap("Confirm");
-  app.driver.Wait(0.2);
-  Tap("ExportCsv");
-  app.driver.Wait(0.2);
+  ExportBoth();
   ASSERT_EQ(device.downloads.size(), 2u);
   EXPECT_EQ(device.downloads[0].mimeType, "application/json");
   EXPECT_EQ(device.downloads[1].mimeType, "text/csv");

@@ -6,6 +6,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/panel_group.h"
+#include "shell/link_opener.h"
 #include "startup_harness.h"
 
 namespace startup_test {
@@ -76,6 +77,21 @@ struct BadPictureCase {
 };
 
 class BannerPictureFails : public testing::TestWithParam<BadPictureCase> {};
+
+TEST(StartupBannersModal, ABannerLinkTheSystemCannotOpenIsTold) {
+  StartupHarness harness;
+  harness.ServeFile("/b1.png", PictureBytes(30, 10, 0xC8553D));
+  harness.ServeFeed(BannersFeed({{harness.Url("/b1.png"), "https://example.com/um"}}));
+  auto start = harness.Launch();
+  start->app.GetDevice().openFails = true;
+  ASSERT_TRUE(start->RunUntilSettled());
+  ASSERT_TRUE(start->RunUntil([&] { return PictureOf(start->Page(0)) != nullptr; }));
+  platform::Driver driver(start->app);
+  ASSERT_TRUE(driver.Tap("Page0").ok);
+  ASSERT_TRUE(driver.Wait(0.3).ok);
+  EXPECT_EQ(OpenedUrls(*start), std::vector<std::string>{"https://example.com/um"});
+  EXPECT_TRUE(driver.LabelShows(Vessora::Tallykeep::V2::kLinkCannotOpen));
+}
 
 TEST_P(BannerPictureFails, ThatPageKeepsTheTemplateLookAndOpensNothing) {
   const BadPictureCase& c = GetParam();
