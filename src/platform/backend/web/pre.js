@@ -119,6 +119,8 @@ function keyboardBridge(canvas) {
   const input = document.createElement('input');
   input.id = 'tk-keyboard';
   input.setAttribute('autocomplete', 'off');
+  // iOS would correct each letter on its own: the field holds one keystroke at a time.
+  input.setAttribute('autocorrect', 'off');
   input.setAttribute('autocapitalize', 'words');
   input.setAttribute('spellcheck', 'false');
   input.setAttribute('aria-hidden', 'true');
