@@ -40,7 +40,9 @@ void FollowBoard::Refresh() {
   const LiveTableView& view = live->View();
   if (!view.Started()) return;
   const Gambling& record = *view.Record();
-  if (parts_.title) parts_.title->SetText(MatchTitle(record, GameManager::Instance().CurrentDisplayName()) + " · ao vivo");
+  const bool onAir = live->State() == FollowState::Playing;
+  if (parts_.title)
+    parts_.title->SetText(MatchTitle(record, GameManager::Instance().CurrentDisplayName()) + (onAir ? " · ao vivo" : ""));
   const std::size_t groups = std::min(parts_.points.size(), record.players.size());
   if (parts_.names)
     for (std::size_t group = 0; group < groups; ++group) parts_.names->InitPlayerManager(static_cast<int>(group));

@@ -113,10 +113,11 @@ Object& BuildReconnecting(Object& content, float top) {
   return pill.GetObject();
 }
 
-void BuildMessage(Object& content, const std::string& name, const std::string& text, float top) {
+void BuildMessage(Object& content, const std::string& name, const std::string& text, float top, float height = 260,
+                  float size = kit::kHeading) {
   auto& card = kit::Panel(content, name, kit::Colors().background, 28);
-  card.GetObject().Transform().StretchWidth(0, top, 260, kit::kMargin);
-  auto& label = kit::Text(card.GetObject(), "Text", text, kit::kHeading, kit::Colors().heading);
+  card.GetObject().Transform().StretchWidth(0, top, height, kSide);
+  auto& label = kit::Text(card.GetObject(), "Text", text, size, kit::Colors().heading);
   label.SetBold(true);
   label.GetObject().Transform().Stretch(32);
 }
@@ -141,7 +142,9 @@ void BuildBoard(Object& content, const FollowShape& shape, FollowBoardParts& par
   parts.names = &board.AddComponent<PlayerController>();
   parts.victories = &play.AddComponent<VictoryController>(std::move(victories));
   play.AddComponent<RunningTotals>(std::move(totals));
-  if (shape.state == FollowState::Stopped) BuildMessage(content, "Stopped", LiveFollower::kStoppedText, kBoardTop + kBoardHeight - 300);
+  // Under the board, which keeps the game as it was last told.
+  if (shape.state == FollowState::Stopped)
+    BuildMessage(content, "Stopped", LiveFollower::kStoppedText, kStatusTop - 16, 124, kit::kBody);
   sheetButton.OnClick([&content] { content.GetComponent<FollowBoard>()->OpenSheet(); });
 }
 
