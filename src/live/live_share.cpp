@@ -164,6 +164,9 @@ void LiveShare::Update(float) {
     if (table_->pending.size() != before) Save();
   }
   if (!request_.Pending() && now >= nextSend_) SendNext();
+  // A loop asleep until its next thing due would read the play screen only on the clock's
+  // next second: it wakes for the next reading while a game is shared.
+  if (source_ && !Closing()) GetEngine().RequestFrameIn(std::max(0.0, nextTell_ - now));
 }
 
 void LiveShare::SendNext() {

@@ -4,9 +4,9 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 
-import {sleep, tap, waitFor} from './lib/app.js';
+import {sleep, tap, type, waitFor} from './lib/app.js';
 import {startService} from './lib/harness.js';
-import {TRUCO_START, match, openTable, points} from './lib/live.js';
+import {TRUCO_START, match, openTable, points, shareBuracoLive} from './lib/live.js';
 import {closePhone, launchPhone, phonePage} from './lib/phone.js';
 
 async function openLink(page, link) {
@@ -68,9 +68,43 @@ export function liveTests({serviceExe, site, outDir, check}) {
       }
     }],
 
-    ['an unknown live table is told', async ({page}) => {
+    ['an owner phone shares its game live with two follower phones', async ({page}) => {
+      const own = await startService(serviceExe, site);
+      const phones = [await launchPhone(), await launchPhone()];
+      try {
+        const code = await shareBuracoLive(page, own.origin);
+        const followers = await Promise.all(phones.map((phone) => phonePage(phone)));
+        for (const follower of followers) await openLink(follower, `${own.origin}/mesa/${code}`);
+        await showsOnAll(followers, 'BIA');
+        await type(page, 'Points0', '1250');
+        await page.keyboard.press('Enter');
+        await showsOnAll(followers, '1250');
+        await openLink(followers[1], `${own.origin}/mesa/${code}`);
+        await waitFor(followers[1], '1250');
+        await tap(page, 'ENCERRAR PARTIDA');
+        await sleep(300);
+        await tap(page, 'FinishGame');
+        await waitFor(page, 'ganharam');
+        await showsOnAll(followers, 'ganharam!');
+        check(await followers[0].evaluate(() => window.tallykeep.tkShows('Bia e Caio')), 'the followers name another winner');
+      } finally {
+        for (const phone of phones) await closePhone(phone);
+        await own.stop();
+      }
+    }],
+
+    ['a browser without EventSource polls, and an unknown table is told', async ({page}) => {
       const own = await startService(serviceExe, site);
       try {
+        await page.evaluateOnNewDocument(() => { delete window.EventSource; });
+        const table = await openTable(own.origin);
+        await table.send(TRUCO_START);
+        await table.send(points([3, 4]));
+        await openLink(page, table.link);
+        await waitFor(page, 'CONCEIÇÃO');
+        await table.send(points([11, 4]));
+        await waitFor(page, '11');
+        check(own.log.some((line) => /^GET \/live\/\w+\/events\.json 200/.test(line)), 'the page did not poll');
         await openLink(page, `${own.origin}/mesa/ZZZZZZ`);
         await waitFor(page, 'Mesa ao vivo não encontrada.');
       } finally {

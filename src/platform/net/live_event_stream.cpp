@@ -18,6 +18,11 @@ std::optional<int64_t> SeqOf(const nlohmann::json& event) {
 
 }  // namespace
 
+std::string EndReason(const nlohmann::json& end) {
+  const auto reason = end.is_object() ? end.find("reason") : end.end();
+  return end.is_object() && reason != end.end() && reason->is_string() ? reason->get<std::string>() : "owner";
+}
+
 double RetryDelay(int failures, double first, double longest) {
   return std::min(longest, first * std::pow(2.0, std::max(0, failures - 1)));
 }
@@ -64,7 +69,8 @@ void LivePoller::Retry(double seconds) {
 
 void LivePoller::OnReply(const HttpResponse& reply) {
   if (reply.status == 404) return feed_.End("unknown");
-  if (reply.status == 429 || reply.status == 503) return Retry(kBusyRetrySeconds);
+  if (reply.status == 429 || reply.status == 503)
+    return Retry(reply.retryAfterSeconds > 0 ? double(reply.retryAfterSeconds) : kBusyRetrySeconds);
   auto page = nlohmann::json::parse(reply.body, nullptr, false);
   if (reply.networkError || reply.status != 200 || !page.is_object() || !page.contains("events") ||
       !page["events"].is_array()) {
@@ -74,11 +80,9 @@ void LivePoller::OnReply(const HttpResponse& reply) {
   answered_ = true;
   feed_.Link(LiveLink::Connected);
   const auto& events = page["events"];
-  for (const auto& event : events) feed_.Event(event.dump());
-  if (page.value("ended", false)) {
-    const auto reason = page.find("reason");
-    return feed_.End(reason != page.end() && reason->is_string() ? reason->get<std::string>() : "owner");
-  }
+  for (const auto& event : events) feed_.Event(event.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+  const auto ended = page.find("ended");
+  if (ended != page.end() && ended->is_boolean() && ended->get<bool>()) return feed_.End(EndReason(page));
   // A full page leaves more to read at once.
   due_ = events.size() >= 500 ? now_ : now_ + kPollSeconds;
 }

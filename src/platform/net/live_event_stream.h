@@ -12,7 +12,7 @@
 // Natively the table is polled (GET …/events.json?after=SEQ). In the browser it is read as
 // Server-Sent Events (the browser resumes them with Last-Event-ID itself), falling back to
 // polling where EventSource is missing or keeps failing. Failed attempts are retried with a
-// doubling delay (5 s at least when the service is busy: 429, 503), reported as Reconnecting.
+// doubling delay (at least the Retry-After of a 429 or 503, else 5 s), reported as Reconnecting.
 // onEnd runs once, after every event: "owner" or "idle" (the table ended), or "unknown" (no
 // such table); nothing is called afterwards. Handlers run from Update or HttpClient::Poll and
 // must not destroy the stream.
@@ -20,6 +20,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/net/http_client.h"
 
@@ -92,6 +94,10 @@ class LivePoller {
   int failures_ = 0;
   bool answered_ = false;
 };
+
+// The "reason" text of an end (a page of events or the stream's last event), "owner" when it
+// has none.
+std::string EndReason(const nlohmann::json& end);
 
 // Doubling from `first` with each failure in a row, at most `longest`.
 double RetryDelay(int failures, double first, double longest);

@@ -122,11 +122,9 @@ class WebLiveStream : public LiveEventStream {
         feed_.Link(LiveLink::Connected);
         return;
       case kEvent: return feed_.Event(text);
-      case kEnd: {
-        auto end = nlohmann::json::parse(text, nullptr, false);
+      case kEnd:
         CloseSource();
-        return feed_.End(end.is_object() ? end.value("reason", "owner") : "owner");
-      }
+        return feed_.End(detail::EndReason(nlohmann::json::parse(text, nullptr, false)));
       case kError:
         feed_.Link(LiveLink::Reconnecting);
         if (++failures_ >= kFailuresBeforePolling) Poll(true);
