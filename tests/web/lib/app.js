@@ -86,33 +86,45 @@ export async function readDataFile(page, name) {
   }, name);
 }
 
-// From the banners of a first start to Truco's players screen with 4 players; `mode` is the
-// game-mode panel to choose, when not the first.
-export async function openTrucoPlayers(page, {mode = null} = {}) {
+// From the banners of a first start to the game chooser.
+export async function openChooser(page) {
   await waitFor(page, 'Novidades', 20);
   await tap(page, 'Fechar');
   await waitFor(page, 'Começar');
   await tap(page, 'Começar');
   await waitFor(page, 'Escolha um jogo');
-  await tap(page, 'Truco');
+}
+
+// From the chooser to `game`'s players screen; `mode` is the game-mode panel to choose, when
+// not the first.
+async function openPlayers(page, game, mode = null) {
+  await waitFor(page, 'Escolha um jogo');
+  await tap(page, game);
   await waitFor(page, 'Modo de jogo');
   if (mode) await tap(page, mode);
   await tap(page, 'Próximo');
   await waitFor(page, 'Jogadores');
+}
+
+// From the banners of a first start to Truco's players screen with 4 players.
+export async function openTrucoPlayers(page, {mode = null} = {}) {
+  await openChooser(page);
+  await openPlayers(page, 'Truco', mode);
   await tap(page, '+');
 }
 
-// From the chooser, a Buraco game in pairs of one match won by Bia and Caio, to the trophy.
-export async function finishBuraco(page) {
-  await waitFor(page, 'Escolha um jogo');
-  await tap(page, 'Buraco');
-  await waitFor(page, 'Modo de jogo');
-  await tap(page, 'Próximo');
-  await waitFor(page, 'Jogadores');
+// From the chooser to the play screen of Buraco in pairs: Bia and Caio, Duda and Edu.
+export async function startBuraco(page) {
+  await openPlayers(page, 'Buraco');
   for (const [field, name] of [['Nome 1.1', 'Bia'], ['Nome 1.2', 'Caio'], ['Nome 2.1', 'Duda'], ['Nome 2.2', 'Edu']])
     await type(page, field, name);
   await tap(page, 'Começar');
   await waitFor(page, 'BIA');
+}
+
+// From the chooser, a Buraco game in pairs of one match won by Bia and Caio, to the trophy.
+export async function finishBuraco(page) {
+  await startBuraco(page);
   await type(page, 'Points0', '1250');
   await tap(page, 'ENCERRAR PARTIDA');
   await sleep(300);

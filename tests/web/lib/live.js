@@ -1,6 +1,6 @@
 // A live table's owner as the tests play it: the table made on the service and its events
 // posted with the owner key, as the owner's app sends them; or the owner's app itself.
-import {openApp, readDataFile, tap, type, waitFor} from './app.js';
+import {openApp, openChooser, readDataFile, startBuraco, tap, waitFor} from './app.js';
 
 export async function openTable(origin) {
   const reply = await fetch(`${origin}/live.json`, {method: 'POST'});
@@ -36,19 +36,8 @@ export const points = (values) => ({type: 'points', points: values});
 // play screen; gives the table's code.
 export async function shareBuracoLive(page, origin) {
   await openApp(page, `${origin}/app/`);
-  await waitFor(page, 'Novidades', 20);
-  await tap(page, 'Fechar');
-  await waitFor(page, 'Começar');
-  await tap(page, 'Começar');
-  await waitFor(page, 'Escolha um jogo');
-  await tap(page, 'Buraco');
-  await waitFor(page, 'Modo de jogo');
-  await tap(page, 'Próximo');
-  await waitFor(page, 'Jogadores');
-  for (const [field, name] of [['Nome 1.1', 'Bia'], ['Nome 1.2', 'Caio'], ['Nome 2.1', 'Duda'], ['Nome 2.2', 'Edu']])
-    await type(page, field, name);
-  await tap(page, 'Começar');
-  await waitFor(page, 'BIA');
+  await openChooser(page);
+  await startBuraco(page);
   await tap(page, 'Ao vivo');
   await waitFor(page, 'PARAR DE COMPARTILHAR');
   const {code} = JSON.parse(await readDataFile(page, 'LiveTable.json'));
