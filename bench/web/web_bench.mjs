@@ -79,6 +79,7 @@ async function measure(url, {app = false, startup = true} = {}) {
       result.phases.push(warm.times);
       await toPlayScreen(page);
     }
+    await sleep(3000);  // a fresh browser's own start-up work settles
     result.cpu.push(await idleCpu(browser, page, idleSeconds));
     await closePhone(browser);
   }
@@ -115,8 +116,10 @@ try {
   ];
   if (options.format === 'markdown') {
     for (const [figure, goal, a, b, c, r] of rows) {
-      const reference = b === '-' ? '—' : `empty SDL2 page ${b}${c === '-' ? '' : `; blank page ${c}`}`;
-      console.log(`| Web app, ${figure.trim()}${a ? `: median of ${runs} (range)` : ''} | ${goal || '—'} | ${a || '—'} | ${reference} | ${r || '—'} |`);
+      const none = (cell) => !cell || cell === '-';
+      const reference = none(b) ? '—' : `empty SDL2 page ${b}${none(c) ? '' : `; blank page ${c}`}`;
+      console.log(`| Web app, ${figure.trim()}${a ? `: median of ${runs} (range)` : ''} | ${goal || '—'} | ${a || '—'} | ` +
+                  `${reference} | ${none(r) ? '—' : r} |`);
     }
   } else {
     const line = (cells) => console.log(cells.map((cell, i) => cell.padEnd([44, 10, 24, 24, 24, 0][i])).join(' '));
