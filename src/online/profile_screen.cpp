@@ -52,10 +52,12 @@ void GamblingItem(Object& row) {
   root.AddComponent<Button>().OnClick([&item] { item.ItemClick(); });
 }
 
+constexpr float kPopupWidth = 660, kPopupSide = 30, kMatchPadding = 16, kScoreHeight = 52, kNamesShare = 0.75f;
+
 void MatchItem(Object& root) {
   root.Transform().SetSizeDelta({0, 0});
   root.AddComponent<Image>(kit::Colors().surface).SetCornerRadius(16);
-  root.AddComponent<LayoutGroup>(LayoutGroup::Axis::Vertical, 4, 16, true);
+  root.AddComponent<LayoutGroup>(LayoutGroup::Axis::Vertical, 4, kMatchPadding, true);
   auto& title = kit::Text(root, "Title", "Partida {0}", kit::kBody, kit::Colors().accentText, HAlign::Left);
   title.SetBold(true);
   title.GetObject().Transform().SetSizeDelta({0, 48});
@@ -63,17 +65,17 @@ void MatchItem(Object& root) {
 }
 
 void ScoreItem(Object& root) {
-  root.Transform().SetSizeDelta({0, 52});
+  root.Transform().SetSizeDelta({0, kScoreHeight});
   auto& name = kit::Text(root, "Player", "", kit::kBody, kit::Colors().text, HAlign::Left);
   name.SetWrap(false);
   name.SetShrinkToFit(18);
-  name.GetObject().Transform().SetAnchors({0, 0}, {0.75f, 1});
+  name.GetObject().Transform().SetAnchors({0, 0}, {kNamesShare, 1});
   name.GetObject().Transform().SetSizeDelta({0, 0});
   auto& points = kit::Text(root, "Points", "", kit::kBody, kit::Colors().heading, HAlign::Right);
   points.SetBold(true);
-  points.GetObject().Transform().SetAnchors({0.75f, 0}, {1, 1});
+  points.GetObject().Transform().SetAnchors({kNamesShare, 0}, {1, 1});
   points.GetObject().Transform().SetSizeDelta({0, 0});
-  root.AddComponent<ScoreListItem>(&name, &points);
+  root.AddComponent<ScoreListItem>(&name, &points, (kPopupWidth - 2 * kPopupSide - 2 * kMatchPadding) * kNamesShare, kScoreHeight);
 }
 
 RunningMatchPopup& MatchesPopup(Object& root) {
@@ -81,7 +83,7 @@ RunningMatchPopup& MatchesPopup(Object& root) {
   popup.Transform().Stretch();
   kit::Scrim(popup);
   auto& card = kit::Panel(popup, "Card", kit::Colors().background, 28, true);
-  card.GetObject().Transform().Place({0.5f, 0.5f}, {0, 40}, {660, 1040});
+  card.GetObject().Transform().Place({0.5f, 0.5f}, {0, 40}, {kPopupWidth, 1040});
   auto& title = kit::Text(card.GetObject(), "Title", "Partidas de {0}", kit::kTitle, kit::Colors().heading);
   title.SetBold(true);
   title.SetWrap(false);
@@ -92,7 +94,7 @@ RunningMatchPopup& MatchesPopup(Object& root) {
   viewport.Transform().Stretch();
   // Between the title and the close button.
   viewport.Transform().SetAnchoredPosition({0, -15});
-  viewport.Transform().SetSizeDelta({-60, -270});
+  viewport.Transform().SetSizeDelta({-2 * kPopupSide, -270});
   auto& close = kit::TextButton(card.GetObject(), "Close", "FECHAR");
   close.GetObject().Transform().Place({0.5f, 1}, {0, -30}, {360, kit::kButtonHeight});
   close.GetObject().Transform().SetPivot({0.5f, 1});

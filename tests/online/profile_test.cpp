@@ -11,7 +11,9 @@
 #include "platform/core/log.h"
 #include "platform/data/settings.h"
 #include "platform/scene/engine.h"
+#include "platform/render/fonts.h"
 #include "platform/ui/picture.h"
+#include "platform/ui/text_layout.h"
 #include "platform/ui/scroll_view.h"
 #include "shell/basic_modal.h"
 
@@ -255,6 +257,29 @@ TEST_F(OnlineProfileTest, AGameOpensItsMatchesAndASecondOpeningShowsOnlyTheSecon
   app.backend.Frames(2);
   EXPECT_EQ(PopupMatches(), (std::vector<std::vector<std::string>>{{"Partida 1", "Zé=1500", "="}}));
   EXPECT_EQ(ReceivedAt("/gambling/a%2Fb%3Fc.json").size(), 1u);
+}
+
+TEST_F(OnlineProfileTest, LongNamesAndNamesWithTagsShowWholeAndAsSent) {
+  const std::string longPair = "<b>Ana</b> Albuquerque Cavalcanti Wanderley Bittencourt Vasconcelos Magalhães Figue e "
+                               "Bia Albuquerque Cavalcanti Wanderley Bittencourt Vasconcelos Magalhães Figueiredo Mo";
+  Serve("/gambling.json", 200, R"({"gamblings":[{"id":"1","game_name":"Truco","created":"2024-05-02 10:00:00"}]})");
+  Serve("/gambling/1.json", 200, R"({"gambling":{"game_name":"Truco","matches":[{"scores":[{"player_name":")" +
+                                     longPair + R"(","points":"12"},{"player_name":"<color=red>Zé","points":"7"}]}]}})");
+  OpenAndWait();
+  Tap("TRUCO");
+  ASSERT_TRUE(RunUntil([&] { return Popup().GetObject().ActiveSelf(); }));
+  app.backend.Frames(2);
+  EXPECT_EQ(PopupMatches(), (std::vector<std::vector<std::string>>{{"Partida 1", longPair + "=12", "<color=red>Zé=7"}}));
+  platform::Fonts fonts;
+  for (auto* score : Popup().GetObject().GetComponentsInChildren<ScoreListItem>()) {
+    auto* label = score->GetObject().FindChild("Player")->GetComponent<platform::Label>();
+    const auto& r = label->GetObject().WorldRect();
+    auto layout = platform::LayOutText(*label, {r.w, r.h}, 1, fonts.Measure());
+    EXPECT_FALSE(layout.truncated) << label->Text();
+    std::string shown;
+    for (const auto& run : layout.runs) shown += run.text;
+    EXPECT_EQ(shown.find("<"), 0u) << label->Text();
+  }
 }
 
 TEST_F(OnlineProfileTest, AGameReplyOfTheWrongShapeShowsNothing) {
