@@ -5,6 +5,7 @@
 
 #include "core/game_manager.h"
 #include "platform/core/log.h"
+#include "platform/time/clock.h"
 
 namespace Vessora::Tallykeep::V2 {
 namespace {
@@ -107,7 +108,8 @@ void LiveFollower::Update(float) {
 void LiveFollower::OnEvent(const std::string& json) {
   const auto event = ParseLiveEvent(json);
   if (!event || !view_.Apply(*event)) return;
-  if (std::holds_alternative<LiveClock>(event->body)) clockAt_ = GetEngine().Time();
+  if (const auto* clock = std::get_if<LiveClock>(&event->body))
+    clockAt_ = GetEngine().Time() - LiveClockSecondsSinceReading(*clock, platform::Clock::NowUtc().UnixMilliseconds());
   Changed();
 }
 

@@ -59,7 +59,8 @@ class LiveFollower : public platform::Component {
   FollowShape Shape() const;
   bool Reconnecting() const;
   bool VictoryByLowest() const;
-  // The match clock as the owner's shows it: the last told time, counting on while it runs.
+  // The match clock as the owner's shows it: the last told time, counting on from the owner's
+  // reading while it runs.
   double ClockSeconds() const;
   // Takes in what the stream has brought since; the screen calls it before it shows the state,
   // so an event shows in the frame that takes it.

@@ -63,7 +63,7 @@ std::vector<LiveEventBody> ChangesSince(LiveState& told, const LiveState& now) {
     told.points = now.points;
   }
   if (ClockChanged(told, now)) {
-    changes.emplace_back(LiveClock{now.running, now.elapsedMs});
+    changes.emplace_back(LiveClock{now.running, now.elapsedMs, std::nullopt});
     told.running = now.running;
     told.elapsedMs = now.elapsedMs;
   }

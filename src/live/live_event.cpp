@@ -49,6 +49,7 @@ struct FieldsWriter {
   void operator()(const LiveClock& clock) const {
     out["running"] = clock.running;
     out["elapsed_ms"] = clock.elapsed_ms;
+    if (clock.at_ms) out["at_ms"] = *clock.at_ms;
   }
   void operator()(const LiveEnd& end) const { out["reason"] = std::string(ReasonName(end.reason)); }
   void operator()(const LiveUnknown&) const {}
@@ -103,7 +104,12 @@ std::optional<LiveEventBody> ReadClock(const JsonValue& json) {
   std::optional<bool> running = json.GetBool("running");
   std::optional<int> elapsed = NonNegative(json, "elapsed_ms");
   if (!running || !elapsed) return std::nullopt;
-  return LiveClock{*running, *elapsed};
+  LiveClock clock{*running, *elapsed, std::nullopt};
+  if (json.Get("at_ms")) {
+    clock.at_ms = json.GetInt64("at_ms");
+    if (!clock.at_ms || *clock.at_ms < 0) return std::nullopt;
+  }
+  return clock;
 }
 
 std::optional<LiveEventBody> ReadEnd(const JsonValue& json) {
@@ -134,7 +140,18 @@ struct TypeNamer {
   std::string_view operator()(const LiveUnknown& unknown) const { return unknown.type; }
 };
 
+// A reading older than this is not believed (a wall clock set wrong).
+constexpr std::int64_t kReadingAgeMs = 24LL * 60 * 60 * 1000;
+
 }  // namespace
+
+double LiveClockSecondsSinceReading(const LiveClock& clock, std::int64_t nowUnixMs) {
+  if (!clock.running || !clock.at_ms) return 0;
+  const std::int64_t since = nowUnixMs - *clock.at_ms;
+  // Behind the owner's, a little or far, the follower counts from elapsed_ms as told.
+  if (since < 0 || since > kReadingAgeMs) return 0;
+  return static_cast<double>(since) / 1000.0;
+}
 
 std::string_view LiveEventTypeName(const LiveEventBody& body) { return std::visit(TypeNamer{}, body); }
 

@@ -15,6 +15,7 @@
 // - A start's record holds no matches: the confirmed matches follow as LiveMatch events, so
 //   that no event comes near the service's 16 KiB bound. Its decision travels beside the
 //   record, as the saved game keeps it.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,10 +48,18 @@ struct LivePoints {
   std::vector<int> points;
 };
 
+// The match clock at the owner's reading `at_ms` (ms since the Unix epoch by the owner's wall
+// clock; absent from older owners' events).
 struct LiveClock {
   bool running = false;
   int elapsed_ms = 0;
+  std::optional<std::int64_t> at_ms;
 };
+
+// The seconds a running clock has counted on since the owner's reading, by the follower's wall
+// clock `nowUnixMs`: 0 for a stopped clock, one without a reading time, a follower's clock behind
+// the owner's (never below elapsed_ms) and a reading more than a day old (a clock set wrong).
+double LiveClockSecondsSinceReading(const LiveClock& clock, std::int64_t nowUnixMs);
 
 // "game": the game ended; "owner": sharing stopped; "idle": the service ended a table left
 // without events (only the service sends it).

@@ -143,7 +143,11 @@ void LiveShare::EndGame(const LiveState& last) {
 }
 
 void LiveShare::Tell(const LiveState& now) {
-  for (const LiveEventBody& body : ChangesSince(table_->told, now)) Push(body);
+  for (LiveEventBody& body : ChangesSince(table_->told, now)) {
+    // Followers who join later count a running clock on from this reading.
+    if (auto* clock = std::get_if<LiveClock>(&body)) clock->at_ms = Clock::NowUtc().UnixMilliseconds();
+    Push(body);
+  }
 }
 
 void LiveShare::Push(const LiveEventBody& body) {

@@ -2,9 +2,11 @@
 // events the test sends as an owner would.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "platform/time/date_time.h"
 #include "service_api.h"
 #include "service_process.h"
 #include "support/app_process.h"
@@ -61,6 +63,26 @@ TEST(LiveFollow, TheFollowerShowsTheOwnersGameReadOnlyAndTheTrophyAtTheEnd) {
   ended.push_back(R"({"seq":6,"type":"end","reason":"game"})");
   run = f.Follow(f.Table(ended), "waitfor ganharam! 10\nexpect 2 vitórias\nchecklayout\ntap Placar\nwaitfor 00:02:00 3\nquit\n");
   EXPECT_EQ(run.status, 0) << run.out << run.err;
+}
+
+TEST(LiveFollow, AFollowerThatJoinsLateCountsARunningClockOnFromTheOwnersReading) {
+  Fixture f;
+  const std::string clock = "2026-12-22T20:00:00";
+  const std::int64_t now = platform::DateTime(2026, 12, 22, 20, 0, 0).ToUniversal().UnixMilliseconds();
+  const auto readAt = [](std::int64_t at) {
+    return R"({"seq":2,"type":"clock","running":true,"elapsed_ms":0,"at_ms":)" + std::to_string(at) + "}";
+  };
+  struct Case {
+    std::int64_t at;
+    std::string shown;
+  };
+  // Read 90 s before the follower's now; two days before (a clock set wrong): from 0 on joining.
+  for (const Case& c : {Case{now - 90'000, "01:3"}, Case{now - 2LL * 24 * 60 * 60 * 1000, "00:0"}}) {
+    auto run = test_support::RunApp({.dataDir = f.appData.Path(), .serviceUrl = f.base,
+                                     .script = "waitfor Truco · ao vivo 10\nexpect " + c.shown + "\nquit\n", .clock = clock,
+                                     .extraArgs = {"--follow", f.Table({kStart, readAt(c.at)})}});
+    EXPECT_EQ(run.status, 0) << c.shown << run.out << run.err;
+  }
 }
 
 TEST(LiveFollow, UnknownStoppedAndUnreachableTablesAreToldInPortuguese) {

@@ -32,7 +32,9 @@ TEST(LiveEventTest, EveryTypeIsWrittenAsAgreedAndReadBackTheSame) {
        R"({"seq":2,"type":"match","index":0,"match":{"time":"00:04:10","scores":[{"player":0,"points":12},{"player":1,"points":9}]}})"},
       {"matches", {3, LiveMatchCount{0}}, R"({"seq":3,"type":"matches","count":0})"},
       {"points", {4, LivePoints{{-3, 0, 1200}}}, R"({"seq":4,"type":"points","points":[-3,0,1200]})"},
-      {"clock", {5, LiveClock{true, 61500}}, R"({"seq":5,"type":"clock","running":true,"elapsed_ms":61500})"},
+      {"clock", {5, LiveClock{true, 61500, 1798146000123}},
+       R"({"seq":5,"type":"clock","running":true,"elapsed_ms":61500,"at_ms":1798146000123})"},
+      {"clock of an older owner", {5, LiveClock{false, 61500, std::nullopt}}, R"({"seq":5,"type":"clock","running":false,"elapsed_ms":61500})"},
       {"end game", {6, LiveEnd{LiveEndReason::Game}}, R"({"seq":6,"type":"end","reason":"game"})"},
       {"end owner", {7, LiveEnd{LiveEndReason::Owner}}, R"({"seq":7,"type":"end","reason":"owner"})"},
   };
@@ -73,13 +75,36 @@ TEST(LiveEventTest, UnknownTypesAreReadAsUnknown) {
   }
 }
 
+TEST(LiveEventTest, ARunningClockCountsOnFromTheOwnersReadingWhenThatIsBelievable) {
+  constexpr std::int64_t kRead = 1798146000000;
+  constexpr std::int64_t kDay = 24LL * 60 * 60 * 1000;
+  struct Case {
+    const char* name;
+    LiveClock clock;
+    std::int64_t now;
+    double seconds;
+  };
+  const Case cases[] = {
+      {"read 90 s ago", {true, 5000, kRead}, kRead + 90'000, 90},
+      {"read just now", {true, 5000, kRead}, kRead, 0},
+      {"a day old", {true, 5000, kRead}, kRead + kDay, kDay / 1000.0},
+      {"older than a day", {true, 5000, kRead}, kRead + kDay + 1, 0},
+      {"follower a little behind", {true, 5000, kRead}, kRead - 2'000, 0},
+      {"follower far behind", {true, 5000, kRead}, kRead - kDay, 0},
+      {"stopped", {false, 5000, kRead}, kRead + 90'000, 0},
+      {"an older owner's", {true, 5000, std::nullopt}, kRead, 0},
+  };
+  for (const Case& c : cases) EXPECT_DOUBLE_EQ(LiveClockSecondsSinceReading(c.clock, c.now), c.seconds) << c.name;
+}
+
 TEST(LiveEventTest, MalformedEventsAreRefused) {
   const char* cases[] = {
       "", "[]", "not json", R"({"type":"points","points":[1]})", R"({"seq":0,"type":"points","points":[1]})",
       R"({"seq":"1","type":"points","points":[1]})", R"({"seq":1,"type":"points","points":[1,"2"]})",
       R"({"seq":1,"type":"points","points":3})", R"({"seq":1,"type":"matches","count":-1})",
       R"({"seq":1,"type":"match","index":0,"match":{"time":null}})", R"({"seq":1,"type":"clock","running":"yes","elapsed_ms":0})",
-      R"({"seq":1,"type":"clock","running":false,"elapsed_ms":-5})", R"({"seq":1,"type":"end","reason":"bored"})",
+      R"({"seq":1,"type":"clock","running":false,"elapsed_ms":-5})", R"({"seq":1,"type":"clock","running":true,"elapsed_ms":0,"at_ms":"now"})",
+      R"({"seq":1,"type":"clock","running":true,"elapsed_ms":0,"at_ms":-1})", R"({"seq":1,"type":"end","reason":"bored"})",
       R"({"seq":1,"type":"start","record":{"game":"truco"},"decision":{"rule":"victories","target":0},"initial_value":0})",
   };
   for (const char* text : cases) EXPECT_FALSE(ParseLiveEvent(text)) << text;

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 
@@ -154,6 +156,27 @@ TEST_F(LiveShareAgainstTheService, ChangesWhileTheServiceIsDownAndAfterARestartA
   ASSERT_TRUE(RunUntil([&] { return Share().Unsent() == 0 && !platform::HttpClient::Shared().Busy(); }));
   EXPECT_EQ(Share().GetStatus(), LiveShare::Status::On);
   EXPECT_EQ(Events(code)["events"], events);
+}
+
+TEST_F(LiveShareAgainstTheService, ARunningClockGoesWithTheOwnersTimeOfReadingEvenWhenSentLater) {
+  ASSERT_TRUE(Shared());
+  const std::string code = Code();
+  ASSERT_EQ(service->Stop(), 0);
+  service.reset();
+  Share().SetSource([this] { return LiveStateOf(game, 0, game.Matches().size() - 1, game.Matches().back().get(), true, 42); });
+  const std::int64_t before = platform::Clock::NowUtc().UnixMilliseconds();
+  Frames(30);
+  const std::int64_t after = platform::Clock::NowUtc().UnixMilliseconds();
+  platform::Clock::Advance(90);
+
+  service.emplace(serviceData.Path(), "127.0.0.1:" + std::to_string(port));
+  ASSERT_TRUE(RunUntil([&] { return Share().Unsent() == 0 && !platform::HttpClient::Shared().Busy(); }));
+  const nlohmann::json events = Events(code)["events"];
+  const auto clock = std::find_if(events.begin(), events.end(), [](const auto& event) { return event["type"] == "clock"; });
+  ASSERT_NE(clock, events.end()) << events.dump();
+  EXPECT_EQ((*clock)["elapsed_ms"], 42000);
+  EXPECT_GE((*clock)["at_ms"].get<std::int64_t>(), before);
+  EXPECT_LE((*clock)["at_ms"].get<std::int64_t>(), after);
 }
 
 TEST_F(LiveShareAgainstTheService, AnEndedTableOrAWrongKeyStopsTheSharingWithANotice) {

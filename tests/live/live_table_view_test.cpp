@@ -100,7 +100,7 @@ TEST(LiveTableViewTest, TheClockAndTheEndAreAsLastTold) {
 
   LiveTableView clock;
   clock.Apply(Start(1));
-  clock.Apply({2, LiveClock{true, 61500}});
+  clock.Apply({2, LiveClock{true, 61500, std::nullopt}});
   EXPECT_TRUE(clock.Clock().running);
   EXPECT_EQ(clock.Clock().elapsed_ms, 61500);
   clock.Apply(End(3, LiveEndReason::Game));

@@ -18,6 +18,16 @@ async function showsOnAll(pages, text, seconds = 10) {
   await Promise.all(pages.map((page) => waitFor(page, text, seconds)));
 }
 
+// The match clock's seconds as the page shows them ("MM:SS"), or null.
+async function shownClock(page) {
+  return page.evaluate(() => {
+    const two = (n) => String(n).padStart(2, '0');
+    for (let s = 0; s < 3600; ++s)
+      if (window.tallykeep.tkShows(`${two(Math.floor(s / 60))}:${two(s % 60)}`)) return s;
+    return null;
+  });
+}
+
 export function liveTests({serviceExe, site, outDir, check}) {
   return [
     ['two followers of a live table, a reload and a service restart', async ({page}) => {
@@ -30,7 +40,10 @@ export function liveTests({serviceExe, site, outDir, check}) {
         await table.send(TRUCO_START);
         await table.send(match(0, [12, 9]));
         await table.send(points([7, 4]));
-        await table.send({type: 'clock', running: true, elapsed_ms: 65000});
+        // The owner's clock started counting from 65 s a minute ago: it stands at 125 s now.
+        const clockRead = Date.now() - 60000;
+        await table.send({type: 'clock', running: true, elapsed_ms: 65000, at_ms: clockRead});
+        const ownerClock = () => (65000 + Date.now() - clockRead) / 1000;
         const other = await phonePage(phone);
         const followers = [page, other];
         for (const follower of followers) await openLink(follower, table.link);
@@ -43,6 +56,10 @@ export function liveTests({serviceExe, site, outDir, check}) {
 
         await openLink(other, table.link);
         await waitFor(other, '11');
+        const shown = await shownClock(other);
+        const owner = ownerClock();
+        check(shown !== null && Math.abs(shown - owner) <= 2, `the reloaded follower shows the clock at ${shown} s, the owner's at ${owner} s`);
+        await other.screenshot({path: path.join(outDir, 'follow-reloaded-clock.png')});
 
         await own.stop();
         await showsOnAll(followers, 'Reconectando…');

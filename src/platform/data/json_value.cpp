@@ -102,6 +102,16 @@ std::optional<int> JsonValue::AsInt() const {
   return std::nullopt;
 }
 
+std::optional<std::int64_t> JsonValue::AsInt64() const {
+  if (node_->is_number_unsigned()) {
+    auto value = node_->get<Json::number_unsigned_t>();
+    if (value > static_cast<Json::number_unsigned_t>(std::numeric_limits<std::int64_t>::max())) return std::nullopt;
+    return static_cast<std::int64_t>(value);
+  }
+  if (node_->is_number_integer()) return node_->get<Json::number_integer_t>();
+  return std::nullopt;
+}
+
 std::optional<bool> JsonValue::AsBool() const {
   if (!node_->is_boolean()) return std::nullopt;
   return node_->get<bool>();
@@ -138,6 +148,11 @@ std::optional<std::string> JsonValue::GetString(std::string_view key) const {
 std::optional<int> JsonValue::GetInt(std::string_view key) const {
   auto value = Get(key);
   return value ? value->AsInt() : std::nullopt;
+}
+
+std::optional<std::int64_t> JsonValue::GetInt64(std::string_view key) const {
+  auto value = Get(key);
+  return value ? value->AsInt64() : std::nullopt;
 }
 
 std::optional<bool> JsonValue::GetBool(std::string_view key) const {

@@ -16,6 +16,7 @@
 // - Object keys and array items come back in document order.
 // - A JsonValue shares its document: copies are cheap and stay valid on their own.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -42,6 +43,7 @@ class JsonValue {
 
   std::optional<std::string> AsString() const;
   std::optional<int> AsInt() const;
+  std::optional<std::int64_t> AsInt64() const;
   std::optional<bool> AsBool() const;
 
   // Array items; empty for anything but an array.
@@ -53,6 +55,7 @@ class JsonValue {
   std::optional<JsonValue> Get(std::string_view key) const;
   std::optional<std::string> GetString(std::string_view key) const;
   std::optional<int> GetInt(std::string_view key) const;
+  std::optional<std::int64_t> GetInt64(std::string_view key) const;
   std::optional<bool> GetBool(std::string_view key) const;
   std::optional<std::vector<JsonValue>> GetArray(std::string_view key) const;
 

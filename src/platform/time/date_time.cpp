@@ -195,6 +195,8 @@ DateTime DateTime::AddSeconds(double seconds) const {
 
 int64_t DateTime::UnixSeconds() const { return (ticks_ - kUnixEpochTicks) / kTicksPerSecond; }
 
+int64_t DateTime::UnixMilliseconds() const { return (ticks_ - kUnixEpochTicks) / (kTicksPerSecond / 1000); }
+
 DateTime DateTime::ToUniversal() const {
   if (kind_ == DateTimeKind::Utc) return *this;
   // The offset at the local reading taken as universal, then at the instant that gives.

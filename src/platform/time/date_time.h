@@ -53,6 +53,8 @@ class DateTime {
   DateTime AddSeconds(double seconds) const;
   // Whole seconds since 1970-01-01 00:00:00 of the same kind, truncated toward zero.
   int64_t UnixSeconds() const;
+  // The same in whole milliseconds.
+  int64_t UnixMilliseconds() const;
 
   DateTime ToUniversal() const;
   DateTime ToLocal() const;
