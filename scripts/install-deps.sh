@@ -13,7 +13,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev fonts-dejavu-core
   libcurl4-openssl-dev libpugixml-dev nlohmann-json3-dev
-  libsqlite3-dev libpq-dev postgresql libsodium-dev libcpp-httplib-dev libssl-dev zlib1g-dev libbrotli-dev
+  libsqlite3-dev libpq-dev postgresql libsodium-dev libargon2-dev libcpp-httplib-dev libssl-dev zlib1g-dev libbrotli-dev
   libespeak-ng-dev espeak-ng-data sox
   libqrencode-dev zbar-tools
   libgtest-dev libgmock-dev libbenchmark-dev

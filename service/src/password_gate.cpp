@@ -6,24 +6,18 @@ namespace tk::service {
 
 std::optional<PasswordGate::Turn> PasswordGate::Enter() {
   std::unique_lock lock(mutex_);
-  if (running_ >= at_once_ || !waiting_.empty()) {
-    if (waiting_.size() >= max_waiting_) return std::nullopt;
-    const std::uint64_t ticket = next_ticket_++;
-    waiting_.push_back(ticket);
-    const bool got_one =
-        free_.wait_for(lock, max_wait_, [&] { return waiting_.front() == ticket && running_ < at_once_; });
-    if (!got_one) {
-      waiting_.erase(std::find(waiting_.begin(), waiting_.end(), ticket));
-      // The next in line may be free to go now that this one has left the front.
-      free_.notify_all();
-      return std::nullopt;
-    }
-    waiting_.pop_front();
-    // Another turn may still be free for the next in line.
-    free_.notify_all();
+  if (running_ < at_once_ && waiting_.empty()) {
+    ++running_;
+    return Turn(*this);
   }
-  ++running_;
-  return Turn(*this);
+  if (waiting_.size() >= max_waiting_) return std::nullopt;
+  Waiter waiter;
+  waiting_.push_back(&waiter);
+  if (!waiter.handed.wait_for(lock, max_wait_, [&] { return waiter.has_turn; })) {
+    waiting_.erase(std::find(waiting_.begin(), waiting_.end(), &waiter));
+    return std::nullopt;
+  }
+  return Turn(*this);  // the turn was handed over with its count
 }
 
 std::size_t PasswordGate::Waiting() {
@@ -32,11 +26,16 @@ std::size_t PasswordGate::Waiting() {
 }
 
 void PasswordGate::Leave() {
-  {
-    std::lock_guard lock(mutex_);
+  std::lock_guard lock(mutex_);
+  if (waiting_.empty()) {
     --running_;
+    return;
   }
-  free_.notify_all();
+  Waiter* next = waiting_.front();
+  waiting_.pop_front();
+  next->has_turn = true;
+  // Under the lock: once it sees its turn the waiter may return and take its state with it.
+  next->handed.notify_one();
 }
 
 }  // namespace tk::service

@@ -11,7 +11,6 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
-#include <cstdint>
 #include <deque>
 #include <mutex>
 #include <optional>
@@ -44,16 +43,22 @@ class PasswordGate {
   std::size_t Waiting();
 
  private:
+  // A request in the queue; a freed turn is handed to the oldest one and wakes only it (waking
+  // every waiter on each freed turn kept the whole queue fighting for the lock, and under load
+  // fewer hashes ran at once than the bound allows).
+  struct Waiter {
+    std::condition_variable handed;
+    bool has_turn = false;
+  };
+
   void Leave();
 
   const std::size_t at_once_;
   const std::size_t max_waiting_;
   const std::chrono::milliseconds max_wait_;
   std::mutex mutex_;
-  std::condition_variable free_;
   std::size_t running_ = 0;
-  std::deque<std::uint64_t> waiting_;  // tickets, oldest first
-  std::uint64_t next_ticket_ = 0;
+  std::deque<Waiter*> waiting_;  // oldest first
 };
 
 }  // namespace tk::service
