@@ -175,6 +175,8 @@ const tests = [
     try {
       const url = `${own.origin}/app/`;
       await openApp(page, url);
+      // The first start's banner is seen: the next start opens on the first screen.
+      await waitFor(page, 'Novidades', 20);
       await page.waitForFunction(() => navigator.serviceWorker.controller, {timeout: 20000});
       const worker = fs.readFileSync(path.join(site, 'sw.js'), 'utf8');
       const publish = (build, wasm) => {

@@ -8,6 +8,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/core/dirty.h"
 #include "platform/core/log.h"
@@ -118,6 +119,9 @@ SdlBackend::~SdlBackend() {
   renderer_.reset();
   engine_.reset();
   if (sdl_) SDL_DestroyRenderer(sdl_);
+#ifdef __EMSCRIPTEN__
+  if (frame_) SDL_FreeSurface(frame_);
+#endif
   if (window_) SDL_DestroyWindow(window_);
 }
 
@@ -134,14 +138,21 @@ bool SdlBackend::Open(const std::string& title, int width, int height) {
     Log::Error(std::string("Couldn't open a window: ") + SDL_GetError());
     return false;
   }
-#ifndef __EMSCRIPTEN__
+  if (!CreateRenderer()) return false;
+  SDL_StopTextInput();
+  lastCounter_ = SDL_GetPerformanceCounter();
+  MarkDirty();
+  return true;
+}
+
+#ifndef __EMSCRIPTEN__  // the page's canvas: web_backend.cpp
+bool SdlBackend::CreateRenderer() {
   // SDL's software renderer by default (SDL_RENDER_DRIVER chooses another): it keeps the
   // frame in the window's own memory, so a clock tick draws and sends only what changed, with
   // no GL driver loaded (on a machine without a GPU, GL is itself emulated in software).
   // The window's memory is then the display's own (shared with X), not a GL texture.
   SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
   SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
-#endif
   sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
   if (!sdl_) {
     // A display that gives no window memory (Wayland in SDL 2): SDL's GPU renderers.
@@ -155,11 +166,13 @@ bool SdlBackend::Open(const std::string& title, int width, int height) {
     return false;
   }
   renderer_ = std::make_unique<Renderer>(sdl_);
-  SDL_StopTextInput();
-  lastCounter_ = SDL_GetPerformanceCounter();
-  MarkDirty();
   return true;
 }
+
+void SdlBackend::FitOutput() {}
+
+void SdlBackend::Present(bool) { SDL_RenderPresent(sdl_); }
+#endif
 
 #ifndef __EMSCRIPTEN__  // a page's icons are the manifest's: web_backend.cpp
 void SdlBackend::SetIcon(const std::string& pictureAsset) {
@@ -253,14 +266,14 @@ void SdlBackend::HandleEvents() {
 
 bool SdlBackend::Draw() {
   if (!TakeDirty()) return false;
+  FitOutput();
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(sdl_, &w, &h);
   // The whole frame is in the output after every draw, so a window that was covered or
   // resized gets it again even when nothing in it changed.
   bool changed = renderer_->Draw(*engine_, w, h);
   if (!changed && !presentAnyway_) return false;
-  presentAnyway_ = false;
-  SDL_RenderPresent(sdl_);
+  Present(std::exchange(presentAnyway_, false));
   return true;
 }
 
@@ -318,7 +331,7 @@ bool SdlBackend::Screenshot(const std::string& path) {
   renderer_->Draw(*engine_, w, h);
   bool ok = SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch) == 0 &&
             IMG_SavePNG(surface, path.c_str()) == 0;
-  SDL_RenderPresent(sdl_);
+  Present(true);
   SDL_FreeSurface(surface);
   if (!ok) Log::Error("Couldn't write screenshot " + path);
   return ok;

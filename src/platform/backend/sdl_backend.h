@@ -8,9 +8,11 @@
 // second, a timed wait), at most a second, so an idle screen costs almost nothing; input, a
 // fade or a reply in flight bring it back to the display's pace. The audio device closes
 // after two seconds of silence.
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/backend/host.h"
 #include "platform/scene/engine.h"
@@ -18,6 +20,7 @@
 
 struct SDL_Window;
 struct SDL_Renderer;
+struct SDL_Surface;
 struct Mix_Chunk;
 typedef struct _SDL_Haptic SDL_Haptic;
 
@@ -84,6 +87,11 @@ class SdlBackend : public Host {
   static constexpr int kLongestSleepMs = 1000;
   static constexpr float kLongestFrameTime = 1.25f;
 
+  bool CreateRenderer();
+  // The output follows the window's size in pixels (the page's canvas; natively SDL does it).
+  void FitOutput();
+  // Shows the frame: what the last draw changed, or all of it.
+  void Present(bool whole);
   void HandleEvents();
   // Draws when something visible changed; true when it drew.
   bool Draw();
@@ -97,6 +105,11 @@ class SdlBackend : public Host {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* sdl_ = nullptr;
   std::unique_ptr<Renderer> renderer_;
+#ifdef __EMSCRIPTEN__
+  // The frame in the page's memory (RGBA bytes, as the canvas takes them).
+  std::vector<uint32_t> framePixels_;
+  SDL_Surface* frame_ = nullptr;
+#endif
   std::shared_ptr<Picture> icon_;
   bool running_ = true;
   bool textInput_ = false;

@@ -8,8 +8,11 @@
 
 #include <algorithm>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/automation/driver.h"
+#include "platform/core/log.h"
 #include "platform/backend/sdl_backend.h"
 #include "platform/data/files.h"
 #include "platform/net/http_client.h"
@@ -139,9 +142,51 @@ void SdlDevice::SetScreenMaySleep(bool maySleep) {
 // The page's icons come from its manifest; drawing the picture would only delay the first frame.
 void SdlBackend::SetIcon(const std::string&) {}
 
+// SDL's software renderer draws into the page's memory, and a present puts only the regions
+// that changed into a 2D canvas (pre.js): a clock tick sends and damages the clock alone,
+// where a WebGL canvas is composited whole at every present.
+bool SdlBackend::CreateRenderer() {
+  int w = 1, h = 1;
+  emscripten_get_canvas_element_size("#canvas", &w, &h);
+  w = std::max(w, 1), h = std::max(h, 1);
+  framePixels_.assign(size_t(w) * size_t(h), 0);
+  frame_ = SDL_CreateRGBSurfaceWithFormatFrom(framePixels_.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+  sdl_ = frame_ ? SDL_CreateSoftwareRenderer(frame_) : nullptr;
+  if (!sdl_) {
+    Log::Error(std::string("Couldn't create a renderer: ") + SDL_GetError());
+    return false;
+  }
+  renderer_ = std::make_unique<Renderer>(sdl_, frame_);
+  return true;
+}
+
+// The frame's memory is the backend's own: a new canvas size gets new pixels under the same
+// surface, so the renderer and every texture made for it stay.
+void SdlBackend::FitOutput() {
+  int w = 1, h = 1;
+  emscripten_get_canvas_element_size("#canvas", &w, &h);
+  w = std::max(w, 1), h = std::max(h, 1);
+  if (w == frame_->w && h == frame_->h) return;
+  SDL_RenderFlush(sdl_);
+  framePixels_.assign(size_t(w) * size_t(h), 0);
+  frame_->pixels = framePixels_.data();
+  frame_->w = w, frame_->h = h, frame_->pitch = w * 4;
+  SDL_SetClipRect(frame_, nullptr);
+  SDL_RenderSetViewport(sdl_, nullptr);
+  presentAnyway_ = true;
+}
+
+void SdlBackend::Present(bool whole) {
+  SDL_RenderFlush(sdl_);
+  std::vector<int> boxes;
+  if (whole) boxes = {0, 0, frame_->w, frame_->h};
+  else
+    for (const PixelRect& r : renderer_->DrawnRegions()) boxes.insert(boxes.end(), {r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0});
+  EM_ASM({ Module.tkPresent($0, $1, $2, $3, $4); }, frame_->pixels, frame_->w, frame_->h, boxes.data(),
+         int(boxes.size() / 4));
+}
+
 void SdlBackend::Run() {
-  // The canvas preserves its drawing buffer (pre.js).
-  renderer_->OutputKeepsPixels();
   // Output pixels per CSS pixel.
   auto ratio = [this] {
     int w = 0, h = 0, ww = 0, wh = 0;

@@ -72,13 +72,6 @@ void Renderer::Invalidate() {
   full_ = true;
 }
 
-void Renderer::OutputKeepsPixels() {
-  useTarget_ = false;
-  if (target_) SDL_DestroyTexture(target_);
-  target_ = nullptr;
-  full_ = true;
-}
-
 Vec2 Renderer::ToDesign(float px, float py) const { return {(px - offset_.x) / scale_, (py - offset_.y) / scale_}; }
 
 bool Renderer::Draw(Engine& engine, int pixelWidth, int pixelHeight) {

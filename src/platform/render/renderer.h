@@ -58,9 +58,8 @@ class Renderer {
   void Invalidate();
   // Only the frame's pixels were lost: the next Draw draws everything.
   void RedrawAll() { full_ = true; }
-  // The output keeps its pixels from one present to the next (a browser canvas that preserves
-  // its drawing buffer): what changed is drawn straight into it, with no kept frame to copy.
-  void OutputKeepsPixels();
+  // The output's regions the last Draw drew (what a present of only the changes sends).
+  const std::vector<PixelRect>& DrawnRegions() const { return regions_; }
   // Design point under a pixel of the output, for pointer input.
   Vec2 ToDesign(float px, float py) const;
 

@@ -1,12 +1,10 @@
 // The page's side of the web backend (web_backend.cpp), run before the app starts: the data
-// folder on IndexedDB, the keyboard bridge, the page hidden and shown, the wake lock.
+// folder on IndexedDB, the frame put into the canvas, the keyboard bridge, the page hidden and
+// shown, the wake lock.
 /* global Module, FS, IDBFS, ENV, addRunDependency, removeRunDependency */
 Module.preRun = [].concat(Module.preRun || [], () => {
   // SDL listens for keys on the canvas only: typing goes through the keyboard bridge.
   ENV.SDL_EMSCRIPTEN_KEYBOARD_ELEMENT = '#canvas';
-  // The canvas keeps its pixels between frames, so a frame draws only what changed (the
-  // renderer is told in web_backend.cpp) instead of copying a kept frame over the whole canvas.
-  EGL.contextAttributes.preserveDrawingBuffer = true;
   // SDL_GetPrefPath's folders live under /libsdl: that is the data folder.
   FS.mkdir('/libsdl');
   FS.mount(IDBFS, {}, '/libsdl');
@@ -37,6 +35,20 @@ Module.tkSyncData = () => {
     if (error && sync.failures < 2) setTimeout(Module.tkSyncData, 300);
     else if (sync.again) { sync.again = false; Module.tkSyncData(); }
   });
+};
+
+// The frame is drawn in the app's memory (RGBA bytes, web_backend.cpp); only the regions a
+// frame changed are put into the canvas, so only they are uploaded and composited again.
+Module.tkPresent = (pixels, width, height, boxes, count) => {
+  const screen = Module.tkScreen || (Module.tkScreen = {context: null, image: null});
+  if (!screen.context) screen.context = Module.canvas.getContext('2d', {alpha: false});
+  const image = screen.image;
+  // A view of the memory, made again when the memory grows (its old buffer is then detached).
+  if (!image || image.data.buffer !== HEAPU8.buffer || image.data.byteOffset !== pixels || image.width !== width ||
+      image.height !== height)
+    screen.image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4), width, height);
+  for (let i = 0, at = boxes >> 2; i < count; ++i, at += 4)
+    screen.context.putImageData(screen.image, 0, 0, HEAP32[at], HEAP32[at + 1], HEAP32[at + 2], HEAP32[at + 3]);
 };
 
 Module.tkWakeLock = (keepAwake) => {
