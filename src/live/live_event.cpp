@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "model/name_table.h"
 #include "platform/data/record_json.h"
 
 namespace Vessora::Tallykeep::V2 {
@@ -11,23 +12,15 @@ namespace {
 using Json = nlohmann::ordered_json;
 using platform::JsonValue;
 
-constexpr std::array<std::pair<std::string_view, LiveEndReason>, 3> kReasonNames = {{
+constexpr NameTable<LiveEndReason, 3> kReasonNames = {{
     {"game", LiveEndReason::Game},
     {"owner", LiveEndReason::Owner},
     {"idle", LiveEndReason::Idle},
 }};
 
-std::string_view ReasonName(LiveEndReason reason) {
-  for (const auto& [name, value] : kReasonNames)
-    if (value == reason) return name;
-  return kReasonNames.front().first;
-}
+std::string_view ReasonName(LiveEndReason reason) { return NameOf(kReasonNames, reason); }
 
-std::optional<LiveEndReason> ReasonFromName(std::string_view text) {
-  for (const auto& [name, value] : kReasonNames)
-    if (name == text) return value;
-  return std::nullopt;
-}
+std::optional<LiveEndReason> ReasonFromName(std::string_view text) { return ValueNamed(kReasonNames, text); }
 
 struct FieldsWriter {
   Json& out;

@@ -8,13 +8,11 @@
 
 #include "model/errors.h"
 #include "model/game_utils.h"
+#include "model/name_table.h"
 #include "platform/data/record_json.h"
 
 namespace Vessora::Tallykeep::V2 {
 namespace {
-
-template <class Enum, std::size_t N>
-using NameTable = std::array<std::pair<std::string_view, Enum>, N>;
 
 constexpr NameTable<Type, 2> kTypeNames = {{
     {"Running", Type::Running},

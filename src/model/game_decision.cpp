@@ -1,13 +1,13 @@
 #include "model/game_decision.h"
 
 #include <algorithm>
-#include <array>
-#include <utility>
+
+#include "model/name_table.h"
 
 namespace Vessora::Tallykeep::V2 {
 namespace {
 
-constexpr std::array<std::pair<std::string_view, DecisionRule>, 3> kRuleNames = {{
+constexpr NameTable<DecisionRule, 3> kRuleNames = {{
     {"victories", DecisionRule::Victories},
     {"sum", DecisionRule::Sum},
     {"target", DecisionRule::Target},
@@ -15,17 +15,9 @@ constexpr std::array<std::pair<std::string_view, DecisionRule>, 3> kRuleNames = 
 
 }  // namespace
 
-std::string_view DecisionRuleName(DecisionRule rule) {
-  for (const auto& [name, value] : kRuleNames)
-    if (value == rule) return name;
-  return kRuleNames.front().first;
-}
+std::string_view DecisionRuleName(DecisionRule rule) { return NameOf(kRuleNames, rule); }
 
-std::optional<DecisionRule> DecisionRuleFromName(std::string_view name) {
-  for (const auto& [candidate, value] : kRuleNames)
-    if (candidate == name) return value;
-  return std::nullopt;
-}
+std::optional<DecisionRule> DecisionRuleFromName(std::string_view name) { return ValueNamed(kRuleNames, name); }
 
 nlohmann::ordered_json GameDecisionJson(const GameDecision& decision) {
   return {{"rule", std::string(DecisionRuleName(decision.rule))}, {"target", decision.target}};
