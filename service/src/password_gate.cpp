@@ -4,6 +4,8 @@
 
 namespace tk::service {
 
+std::size_t HashesAtOnce(unsigned cores) { return std::clamp<std::size_t>(cores * 3 / 4, 1, 12); }
+
 std::optional<PasswordGate::Turn> PasswordGate::Enter() {
   std::unique_lock lock(mutex_);
   if (running_ < at_once_ && waiting_.empty()) {

@@ -18,6 +18,11 @@ void AwaitWaiting(PasswordGate& gate, std::size_t count) {
   ASSERT_EQ(gate.Waiting(), count);
 }
 
+TEST(PasswordGateTest, HashesAtOnceAreThreeQuartersOfTheCoresFromOneToTwelve) {
+  const std::vector<std::pair<unsigned, std::size_t>> cases = {{0, 1}, {1, 1}, {2, 1}, {4, 3}, {15, 11}, {16, 12}, {64, 12}};
+  for (const auto& [cores, at_once] : cases) EXPECT_EQ(HashesAtOnce(cores), at_once) << cores << " cores";
+}
+
 TEST(PasswordGateTest, TurnsGoInTheOrderAsked) {
   PasswordGate gate(1, 8, std::chrono::seconds(30));
   std::optional<PasswordGate::Turn> first = gate.Enter();

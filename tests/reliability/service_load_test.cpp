@@ -3,12 +3,17 @@
 // fetched afterwards, also after the restart. Three instances on one PostgreSQL database under
 // the same mix, each request to any of them: every instance lists every acknowledged upload.
 // TK_LONG_LOAD=1 runs the long size (200 clients, 60 s) instead of the CI size (32 clients, 10 s).
+// The clients send as fast as they are answered (a closed loop: the most the service takes)
+// unless TK_LOAD_RATE=N paces them to N requests/s in all (an open loop: latency at that rate);
+// TK_LOAD_SECONDS=S runs S seconds instead.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
+#include <barrier>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <mutex>
@@ -34,12 +39,18 @@ using reliability::ServiceRunner;
 struct LoadSize {
   int clients;
   std::chrono::seconds duration;
+  // Requests/s offered by all clients together, each client on a schedule of its own; 0: each
+  // sends its next request as soon as the last is answered.
+  double rate = 0;
 };
 
 LoadSize SizeFromEnvironment() {
   const char* longRun = std::getenv("TK_LONG_LOAD");
-  if (longRun && std::string(longRun) == "1") return {200, std::chrono::seconds(60)};
-  return {32, std::chrono::seconds(10)};
+  LoadSize size{32, std::chrono::seconds(10)};
+  if (longRun && std::string(longRun) == "1") size = {200, std::chrono::seconds(60)};
+  if (const char* rate = std::getenv("TK_LOAD_RATE")) size.rate = std::atof(rate);
+  if (const char* seconds = std::getenv("TK_LOAD_SECONDS")) size.duration = std::chrono::seconds(std::atoi(seconds));
+  return size;
 }
 
 const std::string kRecord =
@@ -71,30 +82,43 @@ std::string SignUp(httplib::Client& client, const std::string& email, std::strin
 // Latencies and failures of every request, from all client threads, by kind of request.
 class LoadRecord {
  public:
-  void Add(Clock::duration latency, bool ok, const std::string& what) {
+  // `late`: how long after its scheduled start the request was sent (0 in a closed loop).
+  void Add(Clock::duration latency, Clock::duration late, bool ok, const std::string& what) {
     std::lock_guard lock(mutex_);
     latencies_.push_back(latency);
+    late_.push_back(late);
     byKind_[what].push_back(latency);
-    if (!ok && failures_.size() < 10) failures_.push_back(what);
-    if (!ok) ++failureCount_;
+    if (!ok) AddFailure(what);
+  }
+  void Fail(const std::string& what) {
+    std::lock_guard lock(mutex_);
+    AddFailure(what);
   }
   int Failures() const { return failureCount_; }
   std::vector<std::string> FirstFailures() const { return failures_; }
   size_t Requests() const { return latencies_.size(); }
   double PercentileMs(double p) { return Percentile(latencies_, p); }
-  // The requests other than sign-in (whose password hash is slow by design), and sign-in.
+  // p50/p99 of each kind; the p99 of the kinds other than sign-in (whose password hash is slow
+  // by design); how late requests were sent, which shows the clients falling behind.
   std::string ByKind() {
     std::vector<Clock::duration> others;
-    for (const char* what : {"upload", "list", "fetch"}) {
-      others.insert(others.end(), byKind_[what].begin(), byKind_[what].end());
-    }
     std::ostringstream text;
-    text << "upload, list and fetch p99 " << Percentile(others, 0.99) << " ms; sign-in p99 "
-         << Percentile(byKind_["sign-in"], 0.99) << " ms (" << byKind_["sign-in"].size() << ")";
+    text << "p50/p99 ms:";
+    for (const std::string what : {"sign-in", "upload", "list", "fetch"}) {
+      std::vector<Clock::duration>& kind = byKind_[what];
+      text << " " << what << " " << Percentile(kind, 0.50) << "/" << Percentile(kind, 0.99) << " (" << kind.size() << ")";
+      if (what != "sign-in") others.insert(others.end(), kind.begin(), kind.end());
+    }
+    text << "; upload, list and fetch p99 " << Percentile(others, 0.99) << " ms; sent late p99 "
+         << Percentile(late_, 0.99) << " ms";
     return text.str();
   }
 
  private:
+  void AddFailure(const std::string& what) {
+    if (failures_.size() < 10) failures_.push_back(what);
+    ++failureCount_;
+  }
   static double Percentile(std::vector<Clock::duration>& latencies, double p) {
     std::sort(latencies.begin(), latencies.end());
     if (latencies.empty()) return 0;
@@ -104,6 +128,7 @@ class LoadRecord {
 
   std::mutex mutex_;
   std::vector<Clock::duration> latencies_;
+  std::vector<Clock::duration> late_;
   std::map<std::string, std::vector<Clock::duration>> byKind_;
   std::vector<std::string> failures_;
   int failureCount_ = 0;
@@ -146,6 +171,75 @@ double UploadsPerSecond(const std::vector<LoadClient>& users, const LoadSize& si
   return static_cast<double>(uploads) / static_cast<double>(size.duration.count());
 }
 
+// One connection to each service the mix's requests go to.
+using Connect = std::function<std::vector<httplib::Client>()>;
+
+std::vector<httplib::Client> OneConnection(httplib::Client client) {
+  std::vector<httplib::Client> clients;
+  clients.push_back(std::move(client));
+  return clients;
+}
+
+// The mix: each user signs up, then, once all have, sends requests of the mix for
+// `size.duration`, each to any of its connections. In the open loop a user's requests start
+// at Poisson-spaced times of its own schedule, whatever the service does, and each is timed
+// from its scheduled start: a user still waiting for a reply sends its next request late, and
+// that wait counts (timing from the actual send would hide it).
+void RunMix(const LoadSize& size, const std::string& emailPrefix, const Connect& connect,
+            std::vector<LoadClient>& users, LoadRecord& record) {
+  users.resize(size.clients);
+  Clock::time_point start;
+  Clock::time_point end;
+  std::barrier signedUp(size.clients, [&]() noexcept {
+    start = Clock::now();
+    end = start + size.duration;
+  });
+  std::vector<std::thread> threads;
+  for (int i = 0; i < size.clients; ++i) {
+    threads.emplace_back([&, i] {
+      std::vector<httplib::Client> clients = connect();
+      std::mt19937 random(i);
+      LoadClient& user = users[i];
+      user.email = emailPrefix + std::to_string(i) + "@example.com";
+      std::string failure;
+      user.token = SignUp(clients[i % clients.size()], user.email, failure);
+      if (user.token.empty()) {
+        record.Fail(failure);
+        signedUp.arrive_and_drop();
+        return;
+      }
+      signedUp.arrive_and_wait();
+      std::exponential_distribution<double> gap(size.rate > 0 ? size.rate / size.clients : 1);
+      std::uniform_int_distribution<size_t> anyClient(0, clients.size() - 1);
+      Clock::time_point due = start;
+      for (;;) {
+        if (size.rate > 0) due += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(gap(random)));
+        else due = Clock::now();
+        if (due >= end) break;
+        std::this_thread::sleep_until(due);
+        std::string what;
+        const Clock::time_point sent = Clock::now();
+        const bool ok = OneRequest(clients[anyClient(random)], user, random, what);
+        record.Add(Clock::now() - due, sent - due, ok, what);
+      }
+    });
+  }
+  for (auto& thread : threads) thread.join();
+}
+
+// The mix's figures, as bench/service_mix_bench.sh reads them.
+std::string Summary(const std::string& where, const LoadSize& size, LoadRecord& record,
+                    const std::vector<LoadClient>& users) {
+  std::ostringstream text;
+  text << "[ load     ] " << where << size.clients << " clients, " << size.duration.count() << " s, ";
+  if (size.rate > 0) text << "open loop at " << size.rate << " requests/s";
+  else text << "closed loop";
+  text << ": " << record.Requests() << " requests, p50 " << record.PercentileMs(0.50) << " ms, p99 "
+       << record.PercentileMs(0.99) << " ms, " << UploadsPerSecond(users, size) << " acknowledged uploads/s\n"
+       << "[ load     ] " << record.ByKind() << "\n";
+  return text.str();
+}
+
 // The service's own lines about failed requests (the first few).
 std::string InternalErrors(const std::string& log) {
   std::string lines;
@@ -185,34 +279,25 @@ class ReliabilityServiceLoad : public testing::Test {
 
 TEST_F(ReliabilityServiceLoad, ManyClientsAtOnceGetNoErrorsAndLoseNoUpload) {
   const LoadSize size = SizeFromEnvironment();
-  std::vector<LoadClient> users(size.clients);
+  std::vector<LoadClient> users;
   LoadRecord record;
-  const Clock::time_point end = Clock::now() + size.duration;
-  std::vector<std::thread> threads;
-  for (int i = 0; i < size.clients; ++i) {
-    threads.emplace_back([&, i] {
-      httplib::Client client = service.Client();
-      std::mt19937 random(i);
-      LoadClient& user = users[i];
-      user.email = "carga" + std::to_string(i) + "@example.com";
-      std::string failure;
-      user.token = SignUp(client, user.email, failure);
-      record.Add({}, !user.token.empty(), failure);
-      if (user.token.empty()) return;
-      while (Clock::now() < end) {
-        std::string what;
-        Clock::time_point start = Clock::now();
-        bool ok = OneRequest(client, user, random, what);
-        record.Add(Clock::now() - start, ok, what);
-      }
-    });
-  }
-  for (auto& thread : threads) thread.join();
+  RunMix(size, "carga", [&] { return OneConnection(service.Client()); }, users, record);
+  std::cout << Summary("", size, record, users);
+  EXPECT_EQ(record.Failures(), 0) << testing::PrintToString(record.FirstFailures()) << "\n"
+                                  << InternalErrors(service.Log());
+  ExpectEveryAcknowledgedUploadIsThere(users);
+}
 
-  std::cout << "[ load     ] " << size.clients << " clients, " << size.duration.count() << " s: " << record.Requests()
-            << " requests, p50 " << record.PercentileMs(0.50) << " ms, p99 " << record.PercentileMs(0.99) << " ms, "
-            << UploadsPerSecond(users, size) << " acknowledged uploads/s\n"
-            << "[ load     ] " << record.ByKind() << "\n";
+// The open loop itself, at the CI size whatever the environment asks: the clients together
+// offer the rate asked for.
+TEST_F(ReliabilityServiceLoad, ClientsOnAScheduleOfferTheirRateAndGetNoErrors) {
+  const LoadSize size{32, std::chrono::seconds(3), 320};
+  std::vector<LoadClient> users;
+  LoadRecord record;
+  RunMix(size, "agenda", [&] { return OneConnection(service.Client()); }, users, record);
+  std::cout << Summary("", size, record, users);
+  const double offered = size.rate * static_cast<double>(size.duration.count());
+  EXPECT_NEAR(static_cast<double>(record.Requests()), offered, 0.2 * offered);
   EXPECT_EQ(record.Failures(), 0) << testing::PrintToString(record.FirstFailures()) << "\n"
                                   << InternalErrors(service.Log());
   ExpectEveryAcknowledgedUploadIsThere(users);
@@ -265,38 +350,19 @@ TEST(ReliabilityServiceInstances, ThreeInstancesOnOneDatabaseEachListEveryAcknow
     instances.push_back(std::make_unique<ServiceProcess>(folders.back()->Path()));
   }
   const LoadSize size = SizeFromEnvironment();
-  std::vector<LoadClient> users(size.clients);
+  std::vector<LoadClient> users;
   LoadRecord record;
-  const Clock::time_point end = Clock::now() + size.duration;
-  std::vector<std::thread> threads;
-  for (int i = 0; i < size.clients; ++i) {
-    threads.emplace_back([&, i] {
-      std::vector<httplib::Client> clients;
-      for (const auto& instance : instances) clients.push_back(instance->Client());
+  RunMix(size, "instancias", [&] {
+    std::vector<httplib::Client> clients;
+    for (const auto& instance : instances) {
+      clients.push_back(instance->Client());
       // As patient as the app and the single-instance load test: 30 s for a reply.
-      for (auto& client : clients) {
-        client.set_keep_alive(true);
-        client.set_read_timeout(30);
-      }
-      std::mt19937 random(i);
-      LoadClient& user = users[i];
-      user.email = "instancias" + std::to_string(i) + "@example.com";
-      std::string failure;
-      user.token = SignUp(clients[i % 3], user.email, failure);
-      record.Add({}, !user.token.empty(), failure);
-      while (!user.token.empty() && Clock::now() < end) {
-        std::string what;
-        const Clock::time_point start = Clock::now();
-        const bool ok = OneRequest(clients[std::uniform_int_distribution<size_t>(0, 2)(random)], user, random, what);
-        record.Add(Clock::now() - start, ok, what);
-      }
-    });
-  }
-  for (auto& thread : threads) thread.join();
-  std::cout << "[ load     ] 3 instances, " << size.clients << " clients, " << size.duration.count()
-            << " s: " << record.Requests() << " requests, p50 " << record.PercentileMs(0.50) << " ms, p99 "
-            << record.PercentileMs(0.99) << " ms, " << UploadsPerSecond(users, size) << " acknowledged uploads/s\n"
-            << "[ load     ] " << record.ByKind() << "\n";
+      clients.back().set_keep_alive(true);
+      clients.back().set_read_timeout(30);
+    }
+    return clients;
+  }, users, record);
+  std::cout << Summary("3 instances, ", size, record, users);
   EXPECT_EQ(record.Failures(), 0) << testing::PrintToString(record.FirstFailures());
 
   // The whole list, as each instance keeps it, holds every upload acknowledged by any of them.
