@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The whole bench in one command: a release build, then every figure beside its reference in
 # the same run, printed as one table (docs/performance.md explains each row).
-#   bench/run_all.sh [build-dir]        (default build-perf; takes about 20 minutes)
+#   bench/run_all.sh [build-dir]        (default build-perf, and its tests in build-dir-tests; takes about 30 minutes)
 # Installs what it needs (Xvfb, hyperfine, wrk, nginx, jq) when missing.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -63,6 +63,17 @@ echo "service (4 runs of 10 s of wrk)..." >&2
 "$here/service_bench.sh" "$build" 10 >"$work/service.txt"
 svc() { awk -v k="$1" '$1 == k { print $2 }' "$work/service.txt"; }
 
+echo "service mix (200 clients: closed and open loop, 60 s each, then 10 s steps up from the goal)..." >&2
+# The mix is the reliability tests' load test, so it runs from a release build with the tests.
+cmake -S "$root" -B "$build-tests" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTK_BUILD_BENCH=OFF >/dev/null
+ninja -C "$build-tests" -j6 tallykeep-service test_reliability >/dev/null
+"$here/service_mix_bench.sh" "$build-tests" 10 >"$work/mix.txt"
+mix() { awk -v k="$1" '$1 == k { print $2 }' "$work/mix.txt"; }
+# One mix row's measure: engine, open or closed.
+mix_figures() {
+  echo "p50 $(mix "$1_$2_p50_ms") / p99 $(mix "$1_$2_p99_ms") ms, $(mix "$1_$2_uploads_per_s") uploads/s, $(mix "$1_$2_result"); sign-in $(mix "$1_$2_sign_in_p50_p99_ms") ms"
+}
+
 echo "live table (the web app as a follower, 40 changes)..." >&2
 "$here/live_bench.sh" "$build" >"$work/live.txt"
 live() { awk -v k="$1" '$1 == k { print $2 }' "$work/live.txt"; }
@@ -97,6 +108,10 @@ cat <<EOF
 | Floor: 200 connections asking the service for the banner feed (no database, no hash) | — | p99 $(svc floor_p99_ms) ms / $(svc floor_rps) req/s | load average at the end $(svc load_average_at_end) | — |
 | Service POST /gambling.json, 10 matches, 200 users / 200 conn., SQLite | >= 1,000/s, p99 <= 100 ms, all stored | $(svc post_rps) uploads/s, p99 $(svc post_p99_ms) ms; $(svc post_answered) answered, $(svc post_non2xx) refused, $(svc post_stored) stored | — | — |
 | Same, 3 instances on PostgreSQL behind nginx | more than SQLite | $(svc post3_rps) uploads/s, p99 $(svc post3_p99_ms) ms; $(svc post3_answered) answered, $(svc post3_non2xx) refused, $(svc post3_stored) stored | SQLite $(svc post_rps) uploads/s | — |
+| 200 clients x 60 s mix (5 % sign-in, 40 % upload, 25 % list, 30 % fetch), open loop at 2,500 requests/s, SQLite: all requests; per kind p50/p99 | 0 errors, 1,000 uploads/s, p99 <= 100 ms | $(mix_figures sqlite open); upload $(mix sqlite_open_upload_p50_p99_ms), list $(mix sqlite_open_list_p50_p99_ms), fetch $(mix sqlite_open_fetch_p50_p99_ms) ms | load average after $(mix sqlite_open_load_average) | — |
+| Same, 3 instances on PostgreSQL | as SQLite | $(mix_figures pg3 open); upload $(mix pg3_open_upload_p50_p99_ms), list $(mix pg3_open_list_p50_p99_ms), fetch $(mix pg3_open_fetch_p50_p99_ms) ms | load average after $(mix pg3_open_load_average) | — |
+| Capacity at the goal: the highest offered rate (x1.25 steps of 10 s from 2,500/s) with p99 of all <= 100 ms and 0 errors, SQLite / 3 instances | 3 instances more than SQLite | $(mix sqlite_capacity_requests_per_s) / $(mix pg3_capacity_requests_per_s) requests/s ($(mix sqlite_capacity_uploads_per_s) / $(mix pg3_capacity_uploads_per_s) uploads/s, p99 $(mix sqlite_capacity_p99_ms) / $(mix pg3_capacity_p99_ms) ms); steps rate:p99 $(mix sqlite_capacity_steps) / $(mix pg3_capacity_steps) | load average $(mix sqlite_capacity_load_average) / $(mix pg3_capacity_load_average) | $(ratio "$(mix pg3_capacity_requests_per_s)" "$(mix sqlite_capacity_requests_per_s)")x |
+| Same mix, closed loop (each client sends as soon as answered: the most taken), SQLite / 3 instances | — | $(mix_figures sqlite closed) / $(mix_figures pg3 closed) | load average after $(mix sqlite_closed_load_average) / $(mix pg3_closed_load_average) | $(ratio "$(mix pg3_closed_uploads_per_s)" "$(mix sqlite_closed_uploads_per_s)")x |
 | Sign-in, wrong password: known / unknown e-mail (median) | the same | $(svc sign_in_known_ms) / $(svc sign_in_unknown_ms) ms | — | — |
 | History of 1,000 / 10,000 games, paged: first frame with games | <= 100 ms | $(f1 "$(hist BM_HistoryPaged/1000/iterations:3 first_items_ms)") / $(f1 "$(hist BM_HistoryPaged/10000/iterations:3 first_items_ms)") ms | empty list $(f1 "$(hist BM_ReferenceHistoryEmpty/0/iterations:3 first_items_ms)") ms | — |
 | History of 1,000 / 10,000 games, paged: longest frame (scrolled to the end a screen a frame) | <= 16 ms | $(f1 "$(hist BM_HistoryPaged/1000/iterations:3 longest_frame_ms)") / $(f1 "$(hist BM_HistoryPaged/10000/iterations:3 longest_frame_ms)") ms | empty list $(f1 "$(hist BM_ReferenceHistoryEmpty/0/iterations:3 longest_frame_ms)") ms | — |

@@ -10,9 +10,8 @@
 #   stored count against the uploads answered 201;
 # - the same POST through nginx to 3 instances on one PostgreSQL database (scripts/serve-scaled.sh);
 # - sign-in of a known e-mail with a wrong password beside an unknown e-mail (median ms);
-# - with the reliability tests built in BUILD: the 200 clients x 60 s mix of sign-in, upload,
-#   list and fetch, on SQLite and on 3 instances (p99 of all, and of uploads, lists and fetches
-#   apart from sign-in), beside the floor of 200 connections asking for the banner feed.
+# - the floor of 200 connections asking for the banner feed, beside the 200-client mix
+#   (bench/service_mix_bench.sh).
 #   bench/service_bench.sh [build-dir] [seconds]
 # Prints one "name value" line per figure for run_all.sh.
 set -euo pipefail
@@ -188,21 +187,6 @@ for _ in $(seq 300); do grep -q '^listening on ' "$work/scaled.out" && break; sl
 grep -q '^listening on ' "$work/scaled.out" || { cat "$work/scaled.out" >&2; exit 1; }
 read -r scaled_p99 scaled_rate scaled_bad scaled_answered scaled_stored < <(post_run "http://127.0.0.1:$scaled_port" scaled)
 
-# The mixed load of the reliability tests, when they are built here.
-# The test's output is kept; a failed run shows its failures on stderr.
-mix_figure() {  # gtest filter, name
-  TK_LONG_LOAD=1 "$build/tests/test_reliability" --gtest_filter="$1" >"$work/$2.txt" 2>&1 || true
-  grep -q 'OK \]' "$work/$2.txt" || grep -B2 -A12 'Failure' "$work/$2.txt" | head -40 >&2
-  awk '/clients, 60 s:/ { for (i = 1; i <= NF; i++) { if ($i == "p99") p99 = $(i + 1); if ($i == "acknowledged") up = $(i - 1); if ($i == "requests,") req = $(i - 1) } }
-       /fetch p99/ { for (i = 1; i <= NF; i++) { if ($i == "fetch") fast = $(i + 2); if ($i == "sign-in") slow = $(i + 2) } }
-       /OK \]/ { ok = 1 }
-       END { printf "%s %s %s %s %s %s\n", req, p99, up, fast, slow, ok ? "0-errors" : "FAILED" }' "$work/$2.txt"
-}
-if [ -x "$build/tests/test_reliability" ]; then
-  read -r mix_requests mix_p99 mix_uploads mix_fast mix_sign_in mix_state < <(mix_figure 'ReliabilityServiceLoad.Many*' mix)
-  read -r mix3_requests mix3_p99 mix3_uploads mix3_fast mix3_sign_in mix3_state < <(mix_figure 'ReliabilityServiceInstances.*' mix3)
-fi
-
 share() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", 100 * a / b }'; }
 echo "load_average_at_end $(cut -d' ' -f1-3 /proc/loadavg | tr ' ' /)"
 echo "get_p99_ms $get_p99"
@@ -237,15 +221,3 @@ echo "sign_in_known_ms $(median_ms "${known[@]}")"
 echo "sign_in_unknown_ms $(median_ms "${unknown[@]}")"
 echo "floor_p99_ms $floor_p99"
 echo "floor_rps $floor_rate"
-echo "mix_requests ${mix_requests:-not-built}"
-echo "mix_p99_ms ${mix_p99:-}"
-echo "mix_without_sign_in_p99_ms ${mix_fast:-}"
-echo "mix_sign_in_p99_ms ${mix_sign_in:-}"
-echo "mix_uploads_per_s ${mix_uploads:-}"
-echo "mix_result ${mix_state:-}"
-echo "mix3_requests ${mix3_requests:-not-built}"
-echo "mix3_p99_ms ${mix3_p99:-}"
-echo "mix3_without_sign_in_p99_ms ${mix3_fast:-}"
-echo "mix3_sign_in_p99_ms ${mix3_sign_in:-}"
-echo "mix3_uploads_per_s ${mix3_uploads:-}"
-echo "mix3_result ${mix3_state:-}"
