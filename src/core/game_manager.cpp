@@ -129,11 +129,17 @@ void GameManager::InitTaskBar(const std::string& title, Action returnAction) {
 std::string GameManager::StatePath() { return platform::DataFolder::Path().string() + GameStateFilename; }
 
 bool GameManager::SaveState() {
-  return !_currentGambling || SaveGameState(StatePath(), *_currentGambling, _initialValue);
+  return !_currentGambling || Written(SaveGameState(StatePath(), *_currentGambling, _initialValue));
 }
 
 bool GameManager::SaveConfirmedState(std::size_t confirmedMatches) {
-  return !_currentGambling || SaveGameState(StatePath(), ConfirmedPart(*_currentGambling, confirmedMatches), _initialValue);
+  return !_currentGambling ||
+         Written(SaveGameState(StatePath(), ConfirmedPart(*_currentGambling, confirmedMatches), _initialValue));
+}
+
+bool GameManager::Written(bool saved) {
+  _onDisk = _onDisk || saved;
+  return saved;
 }
 
 void GameManager::LoadState() {
@@ -141,9 +147,17 @@ void GameManager::LoadState() {
   if (!state) return;
   _currentGambling = std::make_shared<Gambling>(std::move(state->CurrentGambling()));
   _initialValue = state->InitialValue();
-  _continued = true;
+  _continued = _onDisk = true;
 }
 
-void GameManager::DeleteState() { DeleteGameState(StatePath()); }
+void GameManager::DeleteState() {
+  DeleteGameState(StatePath());
+  _onDisk = false;
+}
+
+GameManager::EarlierSave GameManager::SavedBefore() const {
+  if (!platform::FileExists(StatePath())) return EarlierSave::None;
+  return _onDisk ? EarlierSave::OfThisGame : EarlierSave::OfAnotherGame;
+}
 
 }  // namespace Vessora::Tallykeep::V2

@@ -43,7 +43,7 @@ class GameManager : public platform::Component {
   const std::string& VessoraRequestUrl() const { return _vessoraRequestUrl; }
   const std::shared_ptr<Gambling>& CurrentGambling() const { return _currentGambling; }
   void SetCurrentGambling(std::shared_ptr<Gambling> gambling) {
-    if (gambling != _currentGambling) _continued = false;
+    if (gambling != _currentGambling) _continued = _onDisk = false;
     _currentGambling = std::move(gambling);
   }
   int InitialValue() const { return _initialValue; }
@@ -69,6 +69,10 @@ class GameManager : public platform::Component {
   bool SaveConfirmedState(std::size_t confirmedMatches);
   void LoadState();
   void DeleteState();
+  // What the saved-game file holds while the current record may not be on disk: nothing, an
+  // earlier save of the current record, or the save of another game.
+  enum class EarlierSave { None, OfThisGame, OfAnotherGame };
+  EarlierSave SavedBefore() const;
   // Whether the current record is the saved game, loaded and not yet opened by a play screen
   // (the one that asks is that screen); false once another record is set.
   bool TakeContinued() { return std::exchange(_continued, false); }
@@ -82,6 +86,8 @@ class GameManager : public platform::Component {
 
  private:
   static std::string StatePath();
+  // Notes a save of the current record that worked and passes `saved` on.
+  bool Written(bool saved);
   void OnInitComplete();
   static void OnHideUnity(bool isGameShown);
 
@@ -92,6 +98,8 @@ class GameManager : public platform::Component {
   std::shared_ptr<Gambling> _currentGambling;
   int _initialValue = 0;
   bool _continued = false;
+  // The file holds the current record as saved or loaded at some point.
+  bool _onDisk = false;
   bool _isInstance = false;
   std::unique_ptr<platform::SocialClient> _social;
 };

@@ -1,5 +1,7 @@
 #include "scoring/save_failed_notice.h"
 
+#include <string>
+
 #include "core/game_manager.h"
 #include "platform/scene/engine.h"
 #include "shell/basic_modal.h"
@@ -16,6 +18,20 @@ platform::Object& ScreenRoot(platform::Object& object) {
   platform::Object* root = &object;
   while (root->Parent()) root = root->Parent();
   return *root;
+}
+
+// The notice's second line says what the saved-game file still holds.
+std::string NotSavedDescription(GameManager::EarlierSave kept) {
+  std::string text = "Não foi possível gravar o jogo neste aparelho (falta espaço ou permissão). ";
+  switch (kept) {
+    case GameManager::EarlierSave::None:
+      return text + "O jogo continua, mas ainda não foi salvo.";
+    case GameManager::EarlierSave::OfThisGame:
+      return text + "O jogo continua, e o último salvamento dele foi mantido.";
+    case GameManager::EarlierSave::OfAnotherGame:
+      return text + "O jogo continua sem ser salvo, e o jogo salvo antes dele foi mantido.";
+  }
+  return text;
 }
 
 }  // namespace
@@ -44,7 +60,7 @@ void TellIfNotSaved(platform::Object& anyObject, bool saved, bool changesTheGame
   }
   BasicModal& notice = *holder->GetComponentsInChildren<BasicModal>().front();
   notice.SetOnConfirm(std::move(then));
-  notice.Show(kNotSavedTitle, kNotSavedDescription);
+  notice.Show(kNotSavedTitle, NotSavedDescription(GameManager::Instance().SavedBefore()));
 }
 
 }  // namespace Vessora::Tallykeep::V2

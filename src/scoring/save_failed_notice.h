@@ -1,15 +1,13 @@
 #pragma once
 // What the play screen tells the user when the game could not be saved (disk full, folder not
-// writable): the earlier save stays on disk and play goes on once the user has read it.
+// writable): play goes on once the user has read it, and what stays on disk is said as it is
+// (an earlier save of this game, another game's save, or nothing).
 #include "core/task_bar.h"
 #include "platform/scene/object.h"
 
 namespace Vessora::Tallykeep::V2 {
 
 inline constexpr const char* kNotSavedTitle = "Partida não salva";
-inline constexpr const char* kNotSavedDescription =
-    "Não foi possível gravar o jogo neste aparelho (falta espaço ou permissão). O jogo continua, "
-    "e o último jogo salvo foi mantido.";
 
 // Saves the current game and runs `then`; when the save fails, shows the notice on the screen
 // of `anyObject` first and runs `then` once it is confirmed. A save that only repeats the last

@@ -208,6 +208,58 @@ TEST_F(ScoringPlayScreenTest, AResumedGameThatCannotBeSavedAgainIsToldAndPlays) 
   EXPECT_EQ(FieldText("Points0"), "5");
 }
 
+// The notice's second line says what stays on disk, which a failed save leaves as it was.
+struct KeptSaveCase {
+  const char* name;
+  bool anotherGameSaved;  // an older game's save is on disk as the new game starts
+  bool firstMatchSaved;   // the new game's first match was saved before the disk filled up
+  const char* told;
+};
+
+void PrintTo(const KeptSaveCase& c, std::ostream* out) { *out << c.name; }
+
+class ScoringKeptSaveTest : public ScoringTest, public ::testing::WithParamInterface<KeptSaveCase> {};
+
+TEST_P(ScoringKeptSaveTest, TheNotSavedNoticeSaysWhatTheDiskStillHolds) {
+  const KeptSaveCase& c = GetParam();
+  if (c.anotherGameSaved)
+    ASSERT_TRUE(SaveGameState(StateFile(), *NewGame(Game::Truco, Type::Running, 3, TypePlayers::Single, {"Edu", "Fê"}), 0));
+  auto game = NewGame(Game::Buraco, Type::Running, 5, TypePlayers::Doubles, {"Ana", "Bia", "Caio", "Duda"});
+  if (c.firstMatchSaved) {
+    Play(game);
+    PlayMatch({500, 200});
+  }
+  const std::optional<std::string> before = platform::ReadFile(StateFile());
+  {
+    FullDisk full(16);
+    if (c.firstMatchSaved) {
+      PlayMatch({300, 400});
+    } else {
+      Play(game);
+      Run(0.2);
+    }
+  }
+  EXPECT_TRUE(driver().LabelShows("Partida não salva"));
+  for (const char* told : {"O jogo continua, mas ainda não foi salvo.", "O jogo continua, e o último salvamento dele foi mantido.",
+                           "O jogo continua sem ser salvo, e o jogo salvo antes dele foi mantido."})
+    EXPECT_EQ(driver().LabelShows(told), std::string(told) == c.told) << told;
+  EXPECT_EQ(platform::ReadFile(StateFile()), before);
+  Press("Confirm");
+  EXPECT_FALSE(driver().LabelShows("Partida não salva"));
+  PlayMatch({100, 100});
+  auto saved = LoadGameState(StateFile());
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->CurrentGambling().Matches().size(), c.firstMatchSaved ? 3u : 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scoring, ScoringKeptSaveTest,
+                         ::testing::Values(KeptSaveCase{"NoEarlierSave", false, false, "O jogo continua, mas ainda não foi salvo."},
+                                           KeptSaveCase{"AnotherGamesSave", true, false,
+                                                        "O jogo continua sem ser salvo, e o jogo salvo antes dele foi mantido."},
+                                           KeptSaveCase{"ThisGamesEarlierSave", true, true,
+                                                        "O jogo continua, e o último salvamento dele foi mantido."}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(ScoringPlayScreenTest, LeavingThroughTheExitDialogLosesOnlyTheMatchInProgress) {
   Play(NewGame(Game::Buraco, Type::Running, 5, TypePlayers::Doubles, {"Ana", "Bia", "Caio", "Duda"}));
   PlayMatch({500, 200});

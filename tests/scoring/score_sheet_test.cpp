@@ -88,6 +88,7 @@ TEST_F(ScoringSheetTest, ACorrectionOrAReopenedMatchThatCannotBeSavedIsToldAndTh
     OpenSheet();
     Correct(1, {100, 800});
     EXPECT_TRUE(driver().LabelShows("Partida não salva"));
+    EXPECT_TRUE(driver().LabelShows("o último salvamento dele foi mantido"));
     Press("Confirm");
     EXPECT_FALSE(driver().LabelShows("Partida não salva"));
     EXPECT_EQ(VictoryText(1), "Vitórias: 1");
@@ -116,6 +117,8 @@ TEST_F(ScoringSheetTest, AFinishedGameReopenedByACorrectionThatCannotBeSavedIsTo
     OpenSheet();
     Correct(2, {1, 12});
     EXPECT_TRUE(driver().LabelShows("Partida não salva"));
+    // The finished game's save was removed: none was kept.
+    EXPECT_TRUE(driver().LabelShows("O jogo continua, mas ainda não foi salvo."));
     EXPECT_EQ(engine().CurrentScreenName(), "Trophy");
     Press("Confirm");
     EXPECT_EQ(engine().CurrentScreenName(), "PlayG2");
