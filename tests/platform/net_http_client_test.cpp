@@ -10,6 +10,8 @@
 #include <functional>
 #include <optional>
 
+#include "service_api.h"
+#include "service_process.h"
 #include "support/local_http_server.h"
 
 namespace platform {
@@ -94,6 +96,52 @@ TEST(HttpClient, PassesStatusAndBodyThrough) {
   }
 }
 
+// The history list of many games from the real service, through a proxy that passes bytes on
+// untouched and notes what was asked and answered: the list travels gzip-compressed and
+// arrives as the service's uncompressed list.
+TEST(HttpClient, AsksForACompressedReplyAndDecodesIt) {
+  using namespace tk::service::testing;
+  TempDir data;
+  ServiceProcess service(data.Path());
+  ServiceApi api(service.Client());
+  const std::string token = api.SignUp({});
+  for (int i = 0; i < 40; ++i) api.Save(token, SampleRecord());
+  const auto identity = service.Client().Get("/gambling.json", {{"UserToken", token}});
+  ASSERT_TRUE(identity);
+  ASSERT_EQ(identity->status, 200);
+
+  LocalHttpServer proxy;
+  std::string asked, answered;
+  size_t bytesOnTheWire = 0;
+  proxy.Server().Get("/gambling.json", [&](const httplib::Request& req, httplib::Response& res) {
+    asked = req.get_header_value("Accept-Encoding");
+    httplib::Client upstream = service.Client();
+    upstream.set_decompress(false);
+    auto reply = upstream.Get(req.target, {{"UserToken", req.get_header_value("UserToken")}, {"Accept-Encoding", asked}});
+    if (!reply) return void(res.status = 502);
+    answered = reply->get_header_value("Content-Encoding");
+    bytesOnTheWire = reply->body.size();
+    res.status = reply->status;
+    if (!answered.empty()) res.set_header("Content-Encoding", answered);
+    // A provider's bytes go out as given: the proxy's server compresses nothing again.
+    const size_t size = reply->body.size();
+    res.set_content_provider(size, reply->get_header_value("Content-Type"),
+                             [body = std::move(reply->body)](size_t offset, size_t length, httplib::DataSink& sink) {
+                               return sink.write(body.data() + offset, length);
+                             });
+  });
+
+  HttpClient client;
+  HttpRequest request = Get(proxy.Url("/gambling.json"));
+  request.headers = {{"UserToken", token}};
+  HttpResponse reply = Fetch(client, request);
+  EXPECT_NE(asked.find("gzip"), std::string::npos) << asked;
+  EXPECT_EQ(answered, "gzip");
+  EXPECT_LT(bytesOnTheWire, identity->body.size() / 4);
+  EXPECT_EQ(reply.status, 200);
+  EXPECT_EQ(reply.body, identity->body);
+}
+
 TEST(HttpClient, SendsHeadersAndFormBodyExactly) {
   LocalHttpServer server;
   std::string parsedPassword;
@@ -167,6 +215,8 @@ TEST(HttpClient, FollowsARedirect) {
 TEST(HttpClient, ReportsFailuresWithoutAReplyAsNetworkErrors) {
   LocalHttpServer server;
   server.Server().Get("/loop", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop"); });
+  // Text the server compresses for a client that asks: a few bytes on the wire, over the cap
+  // as decoded.
   server.Server().Get("/big", [](const httplib::Request&, httplib::Response& res) {
     res.set_content(std::string(5000, 'x'), "text/plain");
   });

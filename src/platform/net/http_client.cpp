@@ -139,6 +139,9 @@ class CurlEngine final : public HttpEngine {
     curl_->easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, std::max(1L, static_cast<long>(limits.stall.count())));
     if (request.withDeadline) curl_->easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(limits.deadline.count()));
     curl_->easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxReplyBytes));
+    // Every coding this curl decodes is offered (the service gzips its lists); the reply's limit
+    // above counts the bytes as decoded.
+    curl_->easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
 
     if (request.method == "GET") {
       curl_->easy_setopt(easy, CURLOPT_HTTPGET, 1L);

@@ -24,6 +24,8 @@
 //   withDeadline also ends, whatever its pace, once the limits' deadline (30 s) has passed
 //   since it was sent: a server trickling a byte now and then cannot hold it. Only http and
 //   https addresses are fetched, also after a redirect.
+// - Replies are asked for compressed in every coding the transport decodes (as a browser
+//   asks); the body is the decoded bytes, and maxReplyBytes counts those.
 // - Any HTTP reply, whatever its status, has networkError == false; a transport failure has
 //   networkError == true, status 0 and curl's error text.
 // - A handle may outlive its client: it then cancels nothing.
