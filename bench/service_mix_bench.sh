@@ -6,7 +6,8 @@
 # - open loop at the goal, 2,500 requests/s offered (1,000 uploads/s), 60 s: p50/p99 of all
 #   requests and of each kind, each timed from its scheduled start;
 # - the capacity at the goal: the offered rate stepped up x1.25 from the goal, STEP s a step, to
-#   the highest at which the p99 of all requests stays <= 100 ms with no error.
+#   the highest at which the p99 of all requests stays <= 100 ms with no error (stepped down
+#   /1.25 when the goal rate itself misses).
 # The load average is printed after each run.
 #   bench/service_mix_bench.sh [build-dir] [step-seconds]
 # BUILD must hold tests/test_reliability (a build with the tests). Prints "name value" lines.
@@ -39,8 +40,8 @@ mix_run() {
          } }
        /p50\/p99 ms:/ {
          for (i = 1; i <= NF; i++) {
-           if ($i ~ /^(sign-in|upload|list|fetch)$/) kind[$i] = $(i + 1)
-           if ($i == "fetch;") others = $(i + 2)
+           if ($i ~ /^(sign-in|upload|list|fetch)$/ && $(i + 1) ~ /\//) kind[$i] = $(i + 1)
+           if ($i == "fetch" && $(i + 1) == "p99") others = $(i + 2)
            if ($i == "late") late = $(i + 2)
          } }
        /OK \]/ { ok = 1 }
@@ -50,17 +51,23 @@ mix_run() {
 # "a/b" of two latencies, rounded.
 pair() { awk -v s="$1" 'BEGIN { split(s, v, "/"); printf "%.1f/%.1f", v[1], v[2] }'; }
 
-# The highest offered rate, from the goal up by x1.25, at which p99 <= the goal with no error
-# (0 when the goal rate itself misses; 8 steps at most), and the run there: prints "rate
-# uploads_per_s p99 load steps", steps as rate:p99 of each.
+# The highest offered rate, from the goal up by x1.25, at which p99 <= the goal with no error;
+# when the goal rate itself misses, the highest below it, down by /1.25 (8 steps at most each
+# way). Prints "rate uploads_per_s p99 load steps" (rate 0: none met), steps as rate:p99.
+meets() { [ "$2" = 0-errors ] && awk -v p="$1" -v g="$goal_p99_ms" 'BEGIN { exit !(p <= g) }'; }
 capacity() {
-  local rate=$goal_rate best=0 best_up=0 best_p99="-" best_load="-" steps="" k
+  local rate=$goal_rate factor=1.25 best=0 best_up=0 best_p99="-" best_load="-" steps="" k p99 up result
   for k in $(seq 8); do
     read -r _ _ p99 up _ _ _ _ _ _ result < <(mix_run "$1" "$rate" "$step")
     steps+="${steps:+,}$rate:$p99"
-    if [ "$result" != 0-errors ] || awk -v p="$p99" -v g="$goal_p99_ms" 'BEGIN { exit !(p > g) }'; then break; fi
-    best=$rate best_up=$up best_p99=$p99 best_load=$(load_average)
-    rate=$(awk -v r="$rate" 'BEGIN { printf "%.0f", r * 1.25 }')
+    if meets "$p99" "$result"; then
+      best=$rate best_up=$up best_p99=$p99 best_load=$(load_average)
+      [ "$factor" = 1.25 ] || break
+    else
+      [ "$factor" = 1.25 ] && [ "$best" != 0 ] && break
+      factor=0.8
+    fi
+    rate=$(awk -v r="$rate" -v f="$factor" 'BEGIN { printf "%.0f", r * f }')
   done
   echo "$best $best_up $best_p99 $best_load $steps"
 }

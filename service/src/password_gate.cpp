@@ -4,7 +4,7 @@
 
 namespace tk::service {
 
-std::size_t HashesAtOnce(unsigned cores) { return std::clamp<std::size_t>(cores * 3 / 4, 1, 12); }
+std::size_t HashesAtOnce(unsigned cores) { return std::clamp<std::size_t>(cores / 2, 1, 8); }
 
 std::optional<PasswordGate::Turn> PasswordGate::Enter() {
   std::unique_lock lock(mutex_);

@@ -18,8 +18,8 @@
 
 namespace tk::service {
 
-// How many hashes a gate lets run at once on a machine of `cores`: three quarters of them,
-// 1 to 12 (each hash holds 19 MiB).
+// How many hashes a gate lets run at once on a machine of `cores`: half of them, 1 to 8 (each
+// hash holds 19 MiB).
 std::size_t HashesAtOnce(unsigned cores);
 
 class PasswordGate {

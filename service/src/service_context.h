@@ -34,10 +34,9 @@ struct ServiceContext {
   AnalyticsStore analytics;
   SignInThrottle sign_ins;
   LiveService live;
-  // Hashes at once on three quarters of the cores (1 to 12: at most 228 MiB): at 2,500
-  // requests/s with 5 % sign-ins the hashes need some 6 cores here, and on half of them they
-  // queued; a quarter stays for uploads and lists. Up to 256 more wait their turn off the cores,
-  // for at most 10 s (the app waits 30 s for a reply).
+  // Hashes at once on half the cores (at most 152 MiB), so that a crowd signing in leaves the
+  // other half to uploads and lists; up to 256 more wait their turn off the cores, for at most
+  // 10 s (the app waits 30 s for a reply).
   PasswordGate password_hashes{HashesAtOnce(std::thread::hardware_concurrency()), 256,
                                std::chrono::seconds(10)};
   // Analytics hits: bursts of 60 per address, 2 a second after that.

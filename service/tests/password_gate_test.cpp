@@ -18,8 +18,8 @@ void AwaitWaiting(PasswordGate& gate, std::size_t count) {
   ASSERT_EQ(gate.Waiting(), count);
 }
 
-TEST(PasswordGateTest, HashesAtOnceAreThreeQuartersOfTheCoresFromOneToTwelve) {
-  const std::vector<std::pair<unsigned, std::size_t>> cases = {{0, 1}, {1, 1}, {2, 1}, {4, 3}, {15, 11}, {16, 12}, {64, 12}};
+TEST(PasswordGateTest, HashesAtOnceAreHalfTheCoresFromOneToEight) {
+  const std::vector<std::pair<unsigned, std::size_t>> cases = {{0, 1}, {1, 1}, {2, 1}, {4, 2}, {15, 7}, {16, 8}, {64, 8}};
   for (const auto& [cores, at_once] : cases) EXPECT_EQ(HashesAtOnce(cores), at_once) << cores << " cores";
 }
 
