@@ -1,31 +1,8 @@
 #include "history_replies.h"
 
-#include <zlib.h>
-
-#include <stdexcept>
+#include "gzip.h"
 
 namespace tk::service {
-namespace {
-
-std::string Gzip(const std::string& text) {
-  z_stream stream{};
-  // 15 + 16: a gzip header and trailer around the deflate stream.
-  if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
-    throw std::runtime_error("zlib could not start");
-  }
-  std::string packed(deflateBound(&stream, text.size()), '\0');
-  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
-  stream.avail_in = static_cast<uInt>(text.size());
-  stream.next_out = reinterpret_cast<Bytef*>(packed.data());
-  stream.avail_out = static_cast<uInt>(packed.size());
-  const int result = deflate(&stream, Z_FINISH);
-  packed.resize(stream.total_out);
-  deflateEnd(&stream);
-  if (result != Z_STREAM_END) throw std::runtime_error("zlib could not compress a list");
-  return packed;
-}
-
-}  // namespace
 
 std::shared_ptr<const std::string> HistoryReplies::Find(std::int64_t user, std::int64_t version) {
   std::lock_guard lock(mutex_);
@@ -58,7 +35,8 @@ std::shared_ptr<const std::string> HistoryReplies::Gzipped(std::int64_t user, st
       return found->second.gzipped;
     }
   }
-  auto packed = std::make_shared<const std::string>(Gzip(*body));
+  // Once per version, so zlib's default level rather than the fast one of other replies.
+  auto packed = std::make_shared<const std::string>(Gzip(*body, 6));
   std::lock_guard lock(mutex_);
   auto found = entries_.find(user);
   // Kept only beside the very list it was made from.

@@ -3,6 +3,7 @@
 
 #include <httplib.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -11,6 +12,9 @@
 #include "account_store.h"
 
 namespace tk::service {
+
+// The content type of every JSON reply the service makes itself.
+inline constexpr const char* kJsonType = "application/json; charset=utf-8";
 
 inline constexpr const char* kInvalidSession = "Sessão inválida. Entre na sua conta novamente.";
 
@@ -27,8 +31,21 @@ void SendRetryLater(httplib::Response& res, int status, std::int64_t seconds, st
 // front proxy, the address that proxy puts in X-Real-IP.
 std::string ClientAddress(const httplib::Request& req, const std::string& trusted_proxy);
 
-// True when the request's Accept-Encoding names `coding` ("gzip", "br").
+// True when an Accept-Encoding value takes `coding` ("gzip", "br"): listed, or covered by "*",
+// with a q above 0; names are case-insensitive and "x-gzip" is gzip.
+bool AcceptsCoding(std::string_view accept_encoding, std::string_view coding);
+
+// The same for a request, all its Accept-Encoding lines together.
 bool AcceptsEncoding(const httplib::Request& req, std::string_view coding);
+
+// JSON bodies from this size go gzip-compressed to clients that take it; below, the saving is
+// a few hundred bytes at most, less than the reply's headers.
+inline constexpr std::size_t kGzipFromBytes = 1024;
+
+// After routing: a JSON body of at least kGzipFromBytes, not already coded nor a range, is
+// marked `Vary: Accept-Encoding` and sent gzip-compressed when the request takes gzip. Streamed
+// replies (live tables, the kept history list) have no body here and are left as they are.
+void GzipJsonBody(const httplib::Request& req, httplib::Response& res);
 
 // The owner of the token the "UserToken" header carries; otherwise replies 401 and gives none.
 std::optional<TokenOwner> RequireUser(const httplib::Request& req, httplib::Response& res, AccountStore& accounts);

@@ -91,6 +91,7 @@ ServiceServer::ServiceServer(ServiceContext& context, const TlsFiles& tls)
     }
     SendMessage(res, 500, "Erro interno do serviço.");
   });
+  server_.set_post_routing_handler(GzipJsonBody);
   server_.set_logger(LogRequest);
   AddAccountRoutes(server_, context_);
   AddGameRoutes(server_, context_);

@@ -1,5 +1,6 @@
 #include <regex>
 
+#include "http_support.h"
 #include "service_fixture.h"
 
 namespace tk::service::testing {
@@ -97,6 +98,49 @@ TEST_F(GameTest, TheListGoesGzipCompressedToClientsThatTakeIt) {
   ASSERT_TRUE(decoded);
   EXPECT_EQ(decoded->get_header_value("Content-Encoding"), "gzip");
   EXPECT_EQ(decoded->body, identity->body);
+}
+
+// Pages and other JSON replies of some size are compressed per request, as the clients ask.
+TEST_F(GameTest, APageOfGamesGoesGzipCompressedOnlyToClientsThatTakeGzip) {
+  for (int i = 0; i < 51; ++i) api_.Save(token_, SampleRecord());
+  const std::string page = "/gambling.json?limit=50";
+  const auto plain = service_.Client().Get(page, {{"UserToken", token_}});
+  ASSERT_TRUE(plain);
+  ASSERT_EQ(json::parse(plain->body)["gamblings"].size(), 50u);
+  httplib::Client raw = service_.Client();
+  raw.set_decompress(false);
+  const std::pair<const char*, bool> asks[] = {
+      {"deflate, gzip, br, zstd", true}, {"gzip, deflate, br, zstd", true}, {"x-gzip", true},
+      {"gzip;q=0, deflate", false},      {"br, zstd", false},               {"", false},
+  };
+  for (const auto& [accept, gzipped] : asks) {
+    httplib::Headers headers{{"UserToken", token_}};
+    if (*accept) headers.emplace("Accept-Encoding", accept);
+    const auto reply = raw.Get(page, headers);
+    ASSERT_TRUE(reply) << accept;
+    EXPECT_EQ(reply->status, 200);
+    EXPECT_EQ(reply->get_header_value("Vary"), "Accept-Encoding");
+    EXPECT_EQ(reply->get_header_value("Content-Length"), std::to_string(reply->body.size()));
+    EXPECT_EQ(reply->get_header_value_count("Content-Length"), 1u);
+    if (!gzipped) {
+      EXPECT_FALSE(reply->has_header("Content-Encoding")) << accept;
+      EXPECT_EQ(reply->body, plain->body) << accept;
+      continue;
+    }
+    EXPECT_EQ(reply->get_header_value("Content-Encoding"), "gzip") << accept;
+    EXPECT_LT(reply->body.size(), plain->body.size() / 3) << accept;
+    const auto decoded = service_.Client().Get(page, headers);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->body, plain->body) << accept;
+  }
+  // A small reply goes as it is.
+  const auto small = raw.Get("/gambling.json?limit=1", {{"UserToken", token_}, {"Accept-Encoding", "gzip"}});
+  ASSERT_TRUE(small);
+  EXPECT_EQ(small->status, 200);
+  EXPECT_LT(small->body.size(), kGzipFromBytes);
+  EXPECT_FALSE(small->has_header("Content-Encoding"));
+  EXPECT_FALSE(small->has_header("Vary"));
+  EXPECT_EQ(json::parse(small->body)["gamblings"].size(), 1u);
 }
 
 TEST_F(GameTest, EverySlugIsListedUnderItsDisplayName) {
