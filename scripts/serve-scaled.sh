@@ -99,6 +99,9 @@ http {
   upstream tallykeep {
     least_conn;
 $upstreams    keepalive 256;
+    # Closed before an instance closes them (5 s idle): a request sent on a connection the
+    # instance is closing would fail, and nginx does not send an upload again elsewhere.
+    keepalive_timeout 4s;
   }
   server {
     listen 127.0.0.1:$port;

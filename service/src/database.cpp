@@ -8,14 +8,14 @@ namespace tk::service {
 Transaction::~Transaction() {
   if (done_) return;
   try {
-    db_.ExecuteScript("ROLLBACK");
+    db_.Rollback();
   } catch (const DatabaseError&) {
     // The transaction already ended on its own (a full disk, a lost connection).
   }
 }
 
 void Transaction::Commit() {
-  db_.ExecuteScript("COMMIT");
+  db_.Commit();
   done_ = true;
 }
 

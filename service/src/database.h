@@ -35,6 +35,14 @@ class StatementEngine {
   virtual bool Step() = 0;
   // Ready to be bound and run again.
   virtual void Reset() = 0;
+  // Runs the statement for its effect alone (or ends a run that Step() began) and leaves it
+  // ready again. Inside a write transaction an engine may only send it on: its failure then
+  // shows at the transaction's next read of a row or at its commit.
+  virtual void Execute() {
+    while (Step()) {
+    }
+    Reset();
+  }
   virtual std::int64_t Int(int column) const = 0;
   virtual std::string Text(int column) const = 0;
   virtual bool IsNull(int column) const = 0;
@@ -61,12 +69,8 @@ class Statement {
   }
 
   bool Step() { return engine_->Step(); }
-  // Runs a statement that yields no rows, leaving it ready for new values.
-  void Run() {
-    while (engine_->Step()) {
-    }
-    engine_->Reset();
-  }
+  // Runs a statement whose rows are not read, leaving it ready for new values.
+  void Run() { engine_->Execute(); }
 
   std::int64_t Int(int column) const { return engine_->Int(column); }
   std::string Text(int column) const { return engine_->Text(column); }
@@ -101,8 +105,10 @@ class Database {
   virtual Statement Prepare(std::string_view sql) = 0;
   // Runs fixed SQL text without parameters (schema scripts and transaction control).
   virtual void ExecuteScript(const char* sql) = 0;
-  // Starts a transaction that will write.
+  // Starts a transaction that will write; Commit() returns once it is durable.
   virtual void BeginWrite() = 0;
+  virtual void Commit() { ExecuteScript("COMMIT"); }
+  virtual void Rollback() { ExecuteScript("ROLLBACK"); }
   // False once the connection is lost; the pool then opens a new one.
   virtual bool Usable() const { return true; }
 };

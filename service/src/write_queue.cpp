@@ -43,10 +43,12 @@ void WriteQueue::Submit(std::function<void(Database&)> change, std::int64_t user
   job->change = std::move(change);
   job->closing = std::move(closing);
   job->user = user;
-  std::unique_lock lock(mutex_);
-  waiting_.push_back(job);
+  {
+    std::lock_guard lock(mutex_);
+    waiting_.push_back(job);
+  }
   wake_.notify_one();
-  finished_.wait(lock, [&] { return job->done; });
+  job->done.acquire();
   if (job->error) std::rethrow_exception(job->error);
 }
 
@@ -63,9 +65,8 @@ void WriteQueue::Serve(std::unique_ptr<Database>& db) {
     lock.unlock();
     std::stable_sort(batch.begin(), batch.end(), [](const auto& a, const auto& b) { return a->user < b->user; });
     RunBatch(db, batch);
+    for (auto& job : batch) job->done.release();
     lock.lock();
-    for (auto& job : batch) job->done = true;
-    finished_.notify_all();
   }
 }
 

@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <semaphore>
 #include <thread>
 #include <type_traits>
 #include <vector>
@@ -58,7 +59,9 @@ class WriteQueue {
     std::function<void(Database&)> closing;
     std::int64_t user = 0;
     std::exception_ptr error;
-    bool done = false;
+    // Released once the job's batch has committed or failed: each waiting request is woken
+    // alone, not every waiter at each batch's end.
+    std::binary_semaphore done{0};
   };
   static constexpr std::size_t kMaxBatch = 256;
   static constexpr std::size_t kPostgresWriters = 4;
@@ -74,7 +77,6 @@ class WriteQueue {
   std::vector<std::unique_ptr<Database>> connections_;  // one per writer
   std::mutex mutex_;
   std::condition_variable wake_;
-  std::condition_variable finished_;
   std::deque<std::shared_ptr<Job>> waiting_;
   bool stopping_ = false;
   std::vector<std::thread> writers_;

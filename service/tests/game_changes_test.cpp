@@ -1,3 +1,5 @@
+#include <thread>
+
 #include "service_fixture.h"
 
 namespace tk::service::testing {
@@ -40,6 +42,26 @@ TEST_F(GameChangesTest, ARepeatedUploadWithTheSameKeyGivesTheFirstAnswerAndStore
   const Reply others = other.Post("/gambling.json", {{"UserToken", other_token}, {"Idempotency-Key", "partida-7f3a"}},
                                   SampleRecord(), kForm);
   EXPECT_NE(others.json["id"], first.json["id"]);
+}
+
+TEST_F(GameChangesTest, RepeatsOfOneUploadSentAtOnceAllGetTheAnswerOfTheOneGameStored) {
+  // Repeats run in one batch or in batches of different writers that race for the key.
+  constexpr int kRepeats = 8;
+  std::vector<Reply> replies(kRepeats);
+  std::vector<std::thread> threads;
+  for (int i = 0; i < kRepeats; ++i) {
+    threads.emplace_back([&, i] {
+      ServiceApi api(service_.Client());
+      replies[i] = api.Post("/gambling.json", {{"UserToken", token_}, {"Idempotency-Key", "partida-9c1d"}},
+                            SampleRecord(), kForm);
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  for (const Reply& reply : replies) {
+    EXPECT_EQ(reply.status, 201) << reply.text;
+    EXPECT_EQ(reply.json, replies[0].json);
+  }
+  EXPECT_EQ(ListedIds(""), std::vector<std::string>{replies[0].json["id"]});
 }
 
 TEST_F(GameChangesTest, AMalformedKeyIsRefusedAndStoresNothing) {
