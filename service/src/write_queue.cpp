@@ -97,14 +97,20 @@ bool WriteQueue::RunTogether(std::unique_ptr<Database>& connection, std::deque<s
 void WriteQueue::RunBatch(std::unique_ptr<Database>& connection, std::deque<std::shared_ptr<Job>>& batch) {
   if (batch.size() > 1 && RunTogether(connection, batch)) return;
   for (auto& job : batch) {
-    try {
-      Database& db = Connection(connection);
-      Transaction transaction(db);
-      job->change(db);
-      if (job->closing) job->closing(db);
-      transaction.Commit();
-    } catch (...) {
-      job->error = std::current_exception();
+    // A change that fails alone runs once more: when another writer committed a conflicting
+    // change meanwhile (a repeat of one upload, its key taken), the second run sees it.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      try {
+        Database& db = Connection(connection);
+        Transaction transaction(db);
+        job->change(db);
+        if (job->closing) job->closing(db);
+        transaction.Commit();
+        job->error = nullptr;
+        break;
+      } catch (...) {
+        job->error = std::current_exception();
+      }
     }
   }
 }

@@ -1,9 +1,9 @@
 // The one write path of the service: every change (uploads, sign-ins, sign-ups, analytics
 // hits) is handed to a writer thread (one on SQLite, a few on PostgreSQL), which runs the
 // changes that are waiting together in one transaction and commits them with one sync (group
-// commit). A change that fails makes
-// the writer run that batch's changes again one transaction each, so a failure is only ever
-// its own change's.
+// commit). A change that fails makes the writer run that batch's changes again one
+// transaction each, so a failure is only ever its own change's; one that fails alone is run
+// once more, which sees what other writers committed meanwhile.
 //
 //   std::int64_t id = writes.Run([&](Database& db) { return InsertGame(db, ...); });
 #pragma once
