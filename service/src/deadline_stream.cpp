@@ -2,10 +2,14 @@
 
 #include <fcntl.h>
 #include <netdb.h>
+#include <sys/sendfile.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 
 #include <algorithm>
 #include <stdexcept>
+
+#include "kept_body.h"
 
 namespace tk::service {
 namespace {
@@ -93,7 +97,8 @@ bool DeadlineStream::WaitForRequest(std::chrono::milliseconds idle, const std::a
   return false;
 }
 
-bool DeadlineStream::is_readable() const { return Buffered() || Wait(POLLIN, read_timeout_); }
+// With a head held, the caller goes on to read(), which sends it before it waits.
+bool DeadlineStream::is_readable() const { return Buffered() || !held_.empty() || Wait(POLLIN, read_timeout_); }
 
 ssize_t DeadlineStream::read(char* ptr, size_t size) {
   if (tls_) {
@@ -104,6 +109,7 @@ ssize_t DeadlineStream::read(char* ptr, size_t size) {
       if (!WaitForTls(got)) return -1;
     }
   }
+  if (!Flush()) return -1;
   if (buffered_ == filled_) {
     if (!Wait(POLLIN, read_timeout_)) return -1;
     const ssize_t got = recv(sock_, buffer_.data(), buffer_.size(), 0);
@@ -125,8 +131,50 @@ ssize_t DeadlineStream::write(const char* ptr, size_t size) {
       if (!WaitForTls(sent)) return -1;
     }
   }
+  if (hold_) {
+    hold_ = false;
+    held_.assign(ptr, size);
+    return static_cast<ssize_t>(size);
+  }
   if (!is_writable()) return -1;
-  return send(sock_, ptr, size, MSG_NOSIGNAL);
+  return Send(ptr, size);
+}
+
+ssize_t DeadlineStream::Send(const char* ptr, size_t size) {
+  const KeptBody* kept = KeptBody::BeingSent();
+  const std::string_view text = kept ? kept->Text() : std::string_view();
+  if (kept && kept->File() >= 0 && ptr >= text.data() && ptr + size <= text.data() + text.size()) {
+    // MSG_MORE: the head waits for the file's first pages instead of leaving alone.
+    if (!held_.empty()) {
+      const ssize_t sent = send(sock_, held_.data(), held_.size(), MSG_NOSIGNAL | MSG_MORE);
+      if (sent < 0) return -1;
+      held_.erase(0, static_cast<std::size_t>(sent));
+      if (!held_.empty()) return 0;
+    }
+    off_t offset = ptr - text.data();
+    return sendfile(sock_, kept->File(), &offset, size);
+  }
+  if (held_.empty()) return send(sock_, ptr, size, MSG_NOSIGNAL);
+  std::array<iovec, 2> parts{{{held_.data(), held_.size()}, {const_cast<char*>(ptr), size}}};
+  msghdr message{};
+  message.msg_iov = parts.data();
+  message.msg_iovlen = parts.size();
+  const ssize_t sent = sendmsg(sock_, &message, MSG_NOSIGNAL);
+  if (sent < 0) return -1;
+  const std::size_t of_head = std::min(static_cast<std::size_t>(sent), held_.size());
+  held_.erase(0, of_head);
+  return sent - static_cast<ssize_t>(of_head);
+}
+
+bool DeadlineStream::Flush() {
+  hold_ = false;
+  while (!held_.empty()) {
+    if (!is_writable()) return false;
+    const ssize_t sent = send(sock_, held_.data(), held_.size(), MSG_NOSIGNAL);
+    if (sent < 0) return false;
+    held_.erase(0, static_cast<std::size_t>(sent));
+  }
+  return true;
 }
 
 void DeadlineStream::get_remote_ip_and_port(std::string& ip, int& port) const {

@@ -2,6 +2,8 @@
 // the library's own time-out is per read, so a client trickling a byte every few seconds kept
 // a request thread for as long as it liked. Plain TCP, or TLS over a non-blocking socket (so
 // that a TLS record trickled byte by byte cannot hold a read past the deadline either).
+// On plain TCP a reply's head goes out with its body's first write, and the bytes of a kept
+// body (kept_body.h) go out from its memory file.
 #pragma once
 
 #include <httplib.h>
@@ -14,6 +16,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 namespace tk::service {
 
@@ -49,6 +52,13 @@ class DeadlineStream final : public httplib::Stream {
   // the server stops; false when none came or the client left.
   bool WaitForRequest(std::chrono::milliseconds idle, const std::atomic<socket_t>& server_socket);
 
+  // The next write (the library writes a reply's head apart from its body) is held back and
+  // sent with the write after it, so that the head does not take a segment of its own. Plain
+  // TCP only; what is held goes out before any read and at the latest with Flush().
+  void HoldNextWrite() { hold_ = tls_ == nullptr; }
+  // False when what was held could not be sent.
+  bool Flush();
+
   bool is_readable() const override;
   bool is_writable() const override { return Wait(POLLOUT, write_timeout_); }
   ssize_t read(char* ptr, size_t size) override;
@@ -63,6 +73,8 @@ class DeadlineStream final : public httplib::Stream {
   // Waits for what the TLS call that returned `result` needs; false when it failed for good.
   bool WaitForTls(int result) const;
   bool Buffered() const;
+  // A plain-TCP write of `ptr`, with the held head before it.
+  ssize_t Send(const char* ptr, size_t size);
 
   socket_t sock_;
   SSL* tls_;
@@ -72,6 +84,8 @@ class DeadlineStream final : public httplib::Stream {
   std::array<char, 4096> buffer_{};
   std::size_t buffered_ = 0;  // bytes of buffer_ already handed out
   std::size_t filled_ = 0;
+  bool hold_ = false;
+  std::string held_;
 };
 
 // The numeric address of a socket's peer (or its own end).

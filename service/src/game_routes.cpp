@@ -8,6 +8,7 @@
 #include "game_catalogue.h"
 #include "game_record.h"
 #include "http_support.h"
+#include "kept_body.h"
 #include "routes.h"
 
 namespace tk::service {
@@ -144,13 +145,14 @@ std::string HistoryText(const std::vector<GameSummary>& games) {
 }
 
 // A kept body goes out as it is, shared with the cache, instead of a copy per reply.
-void SendKept(httplib::Response& res, std::shared_ptr<const std::string> body) {
+void SendKept(httplib::Response& res, std::shared_ptr<const KeptBody> body) {
   res.status = 200;
   res.set_header("Vary", "Accept-Encoding");
-  const std::size_t size = body->size();
+  const std::size_t size = body->Text().size();
   res.set_content_provider(size, "application/json; charset=utf-8",
                            [body = std::move(body)](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
-                             sink.write(body->data() + offset, length);
+                             const KeptBody::Sending sending(*body);
+                             sink.write(body->Text().data() + offset, length);
                              return true;
                            });
 }
@@ -199,7 +201,7 @@ void List(const httplib::Request& req, httplib::Response& res, ServiceContext& c
     // Read after the version, so the list is at least as new as the version it is kept under.
     const auto games = context.games.List(owner->user_id);
     if (games.empty()) return SendMessage(res, 404, kNoGames);
-    body = std::make_shared<const std::string>(HistoryText(games));
+    body = std::make_shared<const KeptBody>(HistoryText(games));
     context.history.Keep(owner->user_id, owner->games_version, body);
   }
   // A tenth of the bytes for clients that take it (browsers do), compressed once per version.

@@ -69,9 +69,10 @@ void GuardedServer::Serve(DeadlineStream& stream) {
     const auto start = SteadyClock::now();
     stream.SetDeadline(start + limits_.head_deadline);
     bool closed = false;
+    stream.HoldNextWrite();
     const bool ok = process_request(stream, left == 1, closed,
                                     [&](httplib::Request&) { stream.SetDeadline(start + limits_.request_deadline); });
-    if (!ok || closed) return;
+    if (!stream.Flush() || !ok || closed) return;
   }
 }
 

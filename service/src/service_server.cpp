@@ -67,7 +67,7 @@ ServiceServer::ServiceServer(ServiceContext& context, const TlsFiles& tls)
   server_.new_task_queue = [] { return new httplib::ThreadPool(kRequestThreads); };
   // With a thread for each client, a connection can serve more than the library's 5 requests
   // before the client has to connect again.
-  server_.set_keep_alive_max_count(100);
+  server_.set_keep_alive_max_count(1000);
   server_.set_payload_max_length(http_limits::kMaxBodyBytes);
   // The library already refuses any single header line above 8 KiB; this bounds them all.
   server_.set_pre_routing_handler([](const httplib::Request& req, httplib::Response& res) {

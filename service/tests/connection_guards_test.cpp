@@ -88,6 +88,17 @@ TEST_P(ConnectionGuardsOverTransportTest, OneAddressHoldsOnlySoManyConnectionsAn
   EXPECT_EQ(FeedStatusFrom("127.0.0.4"), 200);
 }
 
+// A reply's head is held back for its body; the interim 100 Continue must still go out before
+// the service waits for the body it invites.
+TEST_P(ConnectionGuardsOverTransportTest, AClientWaitingForContinueGetsItBeforeSendingItsBody) {
+  TestConnection client("127.0.0.1", service_.Port(), Tls());
+  ASSERT_TRUE(client.Send("POST /gambling.json HTTP/1.1\r\nHost: x\r\nExpect: 100-continue\r\n"
+                          "Content-Length: 2\r\nConnection: close\r\n\r\n"));
+  EXPECT_EQ(client.ReplyStatus(), 100);
+  ASSERT_TRUE(client.Send("{}"));
+  EXPECT_EQ(client.ReplyStatus(), 401);
+}
+
 TEST_F(ConnectionGuardsTest, ControlCharactersInAPathCannotForgeALogLine) {
   api_.Get("/x%0aGET%20/profile.json%20200%0d%1b[31m%5c");
   ASSERT_EQ(service_.Stop(), 0);

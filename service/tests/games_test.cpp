@@ -77,6 +77,29 @@ TEST_F(GameTest, AListAskedForAgainShowsTheGamesUploadedSince) {
   EXPECT_EQ(theirs[0]["id"], others);
 }
 
+// A kept list goes out from its memory file, its head sent with it: the whole list each time,
+// and the kept-alive connection still serves the next request.
+TEST_F(GameTest, AKeptListIsSentWholeAgainOnOneConnection) {
+  for (int i = 0; i < 200; ++i) api_.Save(token_, SampleRecord(i % 2 ? "poker" : "truco"));
+  httplib::Client client = service_.Client();
+  client.set_keep_alive(true);
+  std::string first;
+  for (int ask = 0; ask < 3; ++ask) {
+    const auto list = client.Get("/gambling.json", {{"UserToken", token_}});
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->status, 200);
+    EXPECT_EQ(list->get_header_value("Content-Length"), std::to_string(list->body.size()));
+    EXPECT_EQ(list->get_header_value("Cache-Control"), "no-store");
+    EXPECT_EQ(list->get_header_value("X-Content-Type-Options"), "nosniff");
+    if (ask == 0) first = list->body;
+    EXPECT_EQ(list->body, first);
+  }
+  EXPECT_EQ(json::parse(first)["gamblings"].size(), 200u);
+  const auto after = client.Get("/profile.json", {{"UserToken", token_}});
+  ASSERT_TRUE(after);
+  EXPECT_EQ(after->status, 200);
+}
+
 TEST_F(GameTest, TheListGoesGzipCompressedToClientsThatTakeIt) {
   for (int i = 0; i < 20; ++i) api_.Save(token_, SampleRecord());
   const httplib::Headers asking_gzip{{"UserToken", token_}, {"Accept-Encoding", "gzip"}};
