@@ -58,15 +58,15 @@ ServiceServer::ServiceServer(ServiceContext& context, const TlsFiles& tls)
     setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
     listen_socket_ = socket;
   });
-  // Replies go out as a header write and a body write; with Nagle's algorithm the body of
-  // every reply after the first on a kept-alive connection waited for the client's delayed
+  // A reply's head goes out with its body's first write (deadline_stream.h), but later writes
+  // (a live stream's events) would wait with Nagle's algorithm for the client's delayed
   // acknowledgement, some 40 ms.
   server_.set_tcp_nodelay(true);
   // The library serves a kept-alive connection on one thread until it closes; with fewer
   // threads than clients, the others' requests queue behind whole connections.
   server_.new_task_queue = [] { return new httplib::ThreadPool(kRequestThreads); };
-  // With a thread for each client, a connection can serve more than the library's 5 requests
-  // before the client has to connect again.
+  // With a thread for each client, a connection serves 1,000 requests (nginx's default) before
+  // the client has to connect again, not the library's 5.
   server_.set_keep_alive_max_count(1000);
   server_.set_payload_max_length(http_limits::kMaxBodyBytes);
   // The library already refuses any single header line above 8 KiB; this bounds them all.
