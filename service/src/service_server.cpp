@@ -68,6 +68,11 @@ ServiceServer::ServiceServer(ServiceContext& context, const TlsFiles& tls)
   // With a thread for each client, a connection serves 1,000 requests (nginx's default) before
   // the client has to connect again, not the library's 5.
   server_.set_keep_alive_max_count(1000);
+  // A client that stops reading a reply is cut once its socket has taken nothing for this long
+  // (the library applies it to each wait for the socket and as the socket's send time-out, which
+  // sendfile keeps too): 5 to 10 s on plain TCP, 5 s over TLS. A live stream idle between
+  // events is not writing, so it is not cut.
+  server_.set_write_timeout(5, 0);
   server_.set_payload_max_length(http_limits::kMaxBodyBytes);
   // The library already refuses any single header line above 8 KiB; this bounds them all.
   server_.set_pre_routing_handler([](const httplib::Request& req, httplib::Response& res) {

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
 #include <memory>
 #include <thread>
 
@@ -23,6 +24,8 @@ constexpr bool kSanitizedBuild = false;
 #endif
 
 constexpr const char* kFeedRequest = "GET /mobilegames/banners.xml HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n";
+// Far more than the kernel holds for a narrow connection (ConnectFrom) on either side.
+constexpr std::size_t kLargeFileBytes = 512 * 1024;
 
 // The same guards over plain TCP and over TLS (--tls-cert), where the handshake is part of the
 // first request's head.
@@ -30,15 +33,19 @@ class ConnectionGuardsOverTransportTest : public ::testing::TestWithParam<bool> 
  protected:
   bool Tls() const { return GetParam(); }
   std::vector<std::string> Options() {
-    if (!Tls()) return {};
+    std::ofstream(site_.Path() / "large.wasm") << std::string(kLargeFileBytes, 'w');
+    std::vector<std::string> options = {"--web-dir", site_.Path().string()};
+    if (!Tls()) return options;
     const TestCertificate files = WriteTestCertificate(certificates_.Path());
-    return {"--tls-cert", files.certificate.string(), "--tls-key", files.key.string()};
+    options.insert(options.end(), {"--tls-cert", files.certificate.string(), "--tls-key", files.key.string()});
+    return options;
   }
   int FeedStatusFrom(const std::string& from) {
     return StatusOfRequestFrom(from, service_.Port(), kFeedRequest, Tls());
   }
 
   TempDir certificates_;
+  TempDir site_;
   TempDir data_;
   ServiceProcess service_{data_.Path(), "127.0.0.1:0", Options()};
 };
@@ -71,6 +78,26 @@ TEST_P(ConnectionGuardsOverTransportTest, ClientsTricklingTheirRequestHeadAreCut
   }
   EXPECT_EQ(cut, tricklers.size()) << "connections still open after 20 s";
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::seconds(9));
+}
+
+TEST_P(ConnectionGuardsOverTransportTest, ClientsThatStopReadingTheirRepliesAreCutAndTheirThreadsFreed) {
+  // As many as one address may hold, each asking for a large file and never reading it.
+  std::vector<std::unique_ptr<TestConnection>> stalled;
+  for (int i = 0; i < 384; ++i) {
+    stalled.push_back(std::make_unique<TestConnection>("127.0.0.5", service_.Port(), Tls(), true));
+    ASSERT_TRUE(stalled.back()->Open());
+    ASSERT_TRUE(stalled.back()->Send("GET /app/large.wasm HTTP/1.1\r\nHost: x\r\n\r\n"));
+  }
+  const auto opened = std::chrono::steady_clock::now();
+  // Each holds its thread and its place in the address's bound for a while after its reply
+  // stopped, and others are served meanwhile...
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_EQ(FeedStatusFrom("127.0.0.5"), Tls() ? 0 : 503);
+  EXPECT_EQ(FeedStatusFrom("127.0.0.1"), 200);
+  // ...and is cut within twice the write time-out, its reply short.
+  std::this_thread::sleep_until(opened + std::chrono::seconds(11));
+  EXPECT_EQ(FeedStatusFrom("127.0.0.5"), 200);
+  for (const auto& client : stalled) EXPECT_LT(client->BytesUntilClosed(), kLargeFileBytes);
 }
 
 TEST_P(ConnectionGuardsOverTransportTest, OneAddressHoldsOnlySoManyConnectionsAndOthersAreStillServed) {

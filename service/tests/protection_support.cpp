@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <openssl/ssl.h>
@@ -16,8 +17,14 @@
 
 namespace tk::service::testing {
 
-int ConnectFrom(const std::string& from, int port) {
+int ConnectFrom(const std::string& from, int port, bool narrow) {
   const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  if (narrow) {
+    const int segment = 536;
+    const int buffer = 4096;
+    setsockopt(fd, IPPROTO_TCP, TCP_MAXSEG, &segment, sizeof segment);
+    setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &buffer, sizeof buffer);
+  }
   sockaddr_in local{};
   local.sin_family = AF_INET;
   inet_pton(AF_INET, from.c_str(), &local.sin_addr);
@@ -33,7 +40,8 @@ int ConnectFrom(const std::string& from, int port) {
   return fd;
 }
 
-TestConnection::TestConnection(const std::string& from, int port, bool tls) : fd_(ConnectFrom(from, port)), tls_(tls) {
+TestConnection::TestConnection(const std::string& from, int port, bool tls, bool narrow)
+    : fd_(ConnectFrom(from, port, narrow)), tls_(tls) {
   if (!tls_ || fd_ < 0) return;
   // A write to a connection the service has cut must fail, not end the test.
   signal(SIGPIPE, SIG_IGN);
@@ -66,18 +74,26 @@ bool TestConnection::Cut() const {
   return fd_ < 0 || recv(fd_, &byte, 1, MSG_DONTWAIT | MSG_PEEK) >= 0;
 }
 
-int TestConnection::ReplyStatus() {
-  if (!Open()) return 0;
+std::string TestConnection::Receive(bool until_closed) {
   std::string reply;
+  if (!Open()) return reply;
   char buffer[4096];
   // Only a guard against a service that never answers.
   pollfd ready{fd_, POLLIN, 0};
-  while (reply.find("\r\n") == std::string::npos && ((session_ && SSL_pending(session_) > 0) || poll(&ready, 1, 20000) == 1)) {
+  while ((until_closed || reply.find("\r\n") == std::string::npos) &&
+         ((session_ && SSL_pending(session_) > 0) || poll(&ready, 1, 20000) == 1)) {
     const int got = session_ ? SSL_read(session_, buffer, sizeof buffer)
                              : static_cast<int>(recv(fd_, buffer, sizeof buffer, 0));
     if (got <= 0) break;
     reply.append(buffer, static_cast<std::size_t>(got));
   }
+  return reply;
+}
+
+std::size_t TestConnection::BytesUntilClosed() { return Receive(true).size(); }
+
+int TestConnection::ReplyStatus() {
+  const std::string reply = Receive(false);
   if (reply.rfind("HTTP/1.1 ", 0) != 0 || reply.size() < 12) return 0;
   return std::stoi(reply.substr(9, 3));
 }

@@ -65,14 +65,16 @@ inline long long CountRows(const std::filesystem::path& data_dir, const std::str
   return count;
 }
 
-// A TCP connection to 127.0.0.1:port made from `from` (any 127.x.y.z address).
-int ConnectFrom(const std::string& from, int port);
+// A TCP connection to 127.0.0.1:port made from `from` (any 127.x.y.z address). A narrow one
+// has small segments and a small receive buffer, so that the service's socket holds only a
+// few kilobytes of a reply the client does not read.
+int ConnectFrom(const std::string& from, int port, bool narrow = false);
 
 // A client's connection from `from`, over plain TCP or over TLS (handshake done, the test's
 // own certificate taken as it is).
 class TestConnection {
  public:
-  TestConnection(const std::string& from, int port, bool tls);
+  TestConnection(const std::string& from, int port, bool tls, bool narrow = false);
   TestConnection(const TestConnection&) = delete;
   TestConnection& operator=(const TestConnection&) = delete;
   ~TestConnection();
@@ -83,8 +85,13 @@ class TestConnection {
   bool Cut() const;
   // The status line of the reply (0 if none came).
   int ReplyStatus();
+  // How many bytes came before the service closed the connection.
+  std::size_t BytesUntilClosed();
 
  private:
+  // What came until the service closed the connection, or only up to a first line.
+  std::string Receive(bool until_closed);
+
   int fd_ = -1;
   bool tls_ = false;
   struct ssl_st* session_ = nullptr;
