@@ -92,6 +92,9 @@ http {
     listen 127.0.0.1:$nginx_port;
     root $work/nginx/root;
     gzip_static on;
+    # nginx at its best for a static file (both are off by default).
+    sendfile on;
+    tcp_nopush on;
   }
 }
 EOF
@@ -111,6 +114,16 @@ wrk_figures() {
     END { printf "%.2f %.0f %d\n", p99, rate, bad + 0 }'
 }
 
+# Stops the bench when wrk met any socket error (connect, read, write or time-out) in the run
+# saved as $work/NAME.txt: its figures would leave those requests out.
+check_sockets() {  # name...
+  local name errors
+  for name in "$@"; do
+    errors=$(sed -n 's/^ *Socket errors: //p' "$work/$name.txt")
+    [ -z "$errors" ] || { echo "wrk met socket errors in the $name run ($errors): no figure" >&2; exit 1; }
+  done
+}
+
 # "p99_ms requests_per_s non2xx wrk_cpu_pct" of one GET run: name url [header...]
 get_run() {
   local name=$1 url=$2
@@ -127,6 +140,7 @@ read -r get_p99 get_rate get_bad get_cpu < <(get_run get "$base/gambling.json" "
 read -r ref_p99 ref_rate ref_bad ref_cpu < <(get_run nginx "$nginx_url")
 read -r gz_p99 gz_rate gz_bad gz_cpu < <(get_run get-gzip "$base/gambling.json" "UserToken: $reader" "Accept-Encoding: gzip")
 read -r refgz_p99 refgz_rate refgz_bad refgz_cpu < <(get_run nginx-gzip "$nginx_url" "Accept-Encoding: gzip")
+check_sockets get nginx get-gzip nginx-gzip
 [ "$ref_bad" = 0 ] && [ "$refgz_bad" = 0 ] ||
   { echo "nginx answered $ref_bad / $refgz_bad requests with something but 2xx" >&2; exit 1; }
 
@@ -160,9 +174,12 @@ EOF
   echo "$p99 $rate $bad $(awk '/requests in/ { print $1 }' "$work/post-$2.txt") $stored"
 }
 read -r post_p99 post_rate post_bad answered stored < <(post_run "$base" writer)
+check_sockets post-writer
 # The floor under the mixes' 200 clients on this machine as it is now: 200 connections asking
 # the same service for the banner feed, which touches neither the database nor a hash.
-read -r floor_p99 floor_rate floor_bad < <(wrk -t4 -c200 -d"${seconds}s" --latency "$base/mobilegames/banners.xml" | wrk_figures)
+wrk -t4 -c200 -d"${seconds}s" --latency "$base/mobilegames/banners.xml" >"$work/floor.txt"
+check_sockets floor
+read -r floor_p99 floor_rate floor_bad < <(wrk_figures <"$work/floor.txt")
 [ "$floor_bad" = 0 ] || { echo "the feed answered $floor_bad requests with something but 2xx" >&2; exit 1; }
 
 # A wrong password for a known e-mail beside an unknown e-mail, each from an address of its own
@@ -186,6 +203,7 @@ pids+=($!)
 for _ in $(seq 300); do grep -q '^listening on ' "$work/scaled.out" && break; sleep 0.1; done
 grep -q '^listening on ' "$work/scaled.out" || { cat "$work/scaled.out" >&2; exit 1; }
 read -r scaled_p99 scaled_rate scaled_bad scaled_answered scaled_stored < <(post_run "http://127.0.0.1:$scaled_port" scaled)
+check_sockets post-scaled
 
 share() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", 100 * a / b }'; }
 echo "load_average_at_end $(cut -d' ' -f1-3 /proc/loadavg | tr ' ' /)"
