@@ -115,10 +115,12 @@ wrk_figures() {
 }
 
 # Stops the bench when wrk met any socket error (connect, read, write or time-out) in the run
-# saved as $work/NAME.txt: its figures would leave those requests out.
+# saved as $work/NAME.txt: its figures would leave those requests out. A wrk that could not
+# connect at all prints no rate and would read as a run of zeros.
 check_sockets() {  # name...
   local name errors
   for name in "$@"; do
+    grep -q '^Requests/sec:' "$work/$name.txt" || { echo "wrk made no requests in the $name run: no figure" >&2; exit 1; }
     errors=$(sed -n 's/^ *Socket errors: //p' "$work/$name.txt")
     [ -z "$errors" ] || { echo "wrk met socket errors in the $name run ($errors): no figure" >&2; exit 1; }
   done

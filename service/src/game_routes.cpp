@@ -149,7 +149,7 @@ void SendKept(httplib::Response& res, std::shared_ptr<const KeptBody> body) {
   res.status = 200;
   res.set_header("Vary", "Accept-Encoding");
   const std::size_t size = body->Text().size();
-  res.set_content_provider(size, "application/json; charset=utf-8",
+  res.set_content_provider(size, kJsonType,
                            [body = std::move(body)](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
                              const KeptBody::Sending sending(*body);
                              sink.write(body->Text().data() + offset, length);
@@ -194,7 +194,7 @@ void List(const httplib::Request& req, httplib::Response& res, ServiceContext& c
     if (!games) return SendMessage(res, 404, kGameNotFound);
     if (games->empty() && !page->before) return SendMessage(res, 404, kNoGames);
     res.status = 200;
-    return res.set_content(HistoryText(*games), "application/json; charset=utf-8");
+    return res.set_content(HistoryText(*games), kJsonType);
   }
   auto body = context.history.Find(owner->user_id, owner->games_version);
   if (!body) {

@@ -159,7 +159,7 @@ void Poll(const httplib::Request& req, httplib::Response& res, ServiceContext& c
   body += "],\"ended\":" + std::string(ended ? "true" : "false");
   if (ended) body += std::string(",\"reason\":\"") + (state->end == LiveEnd::kIdle ? "idle" : "owner") + "\"";
   res.status = 200;
-  res.set_content(body + "}", "application/json; charset=utf-8");
+  res.set_content(body + "}", kJsonType);
 }
 
 void Follow(const httplib::Request& req, httplib::Response& res, ServiceContext& context) {
