@@ -195,7 +195,9 @@ bool DeadlineStream::Wait(short events, std::chrono::milliseconds timeout) const
     if (limit.count() <= 0) return false;
   }
   pollfd ready{sock_, events, 0};
-  return poll(&ready, 1, static_cast<int>(limit.count())) > 0;
+  const int got = poll(&ready, 1, static_cast<int>(limit.count()));
+  if (got == 0 && events == POLLOUT) write_stalled_ = true;
+  return got > 0;
 }
 
 bool DeadlineStream::WaitForTls(int result) const {

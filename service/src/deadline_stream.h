@@ -58,6 +58,8 @@ class DeadlineStream final : public httplib::Stream {
   void HoldNextWrite() { hold_ = tls_ == nullptr; }
   // False when what was held could not be sent.
   bool Flush();
+  // A write waited the whole write time-out: the client stopped reading its reply.
+  bool WriteStalled() const { return write_stalled_; }
 
   bool is_readable() const override;
   bool is_writable() const override { return Wait(POLLOUT, write_timeout_); }
@@ -86,6 +88,7 @@ class DeadlineStream final : public httplib::Stream {
   std::size_t filled_ = 0;
   bool hold_ = false;
   std::string held_;
+  mutable bool write_stalled_ = false;
 };
 
 // The numeric address of a socket's peer (or its own end).

@@ -36,6 +36,7 @@ GuardedServer::GuardedServer(ConnectionLimits limits, const TlsFiles& tls) : lim
 
 bool GuardedServer::process_and_close_socket(socket_t sock) {
   const std::string address = AddressOf(sock, true);
+  bool stalled = false;
   if (!Admit(address)) {
     // Over TLS the refusal cannot be read before a handshake, which is the costly part: close.
     if (!tls_) (void)!::send(sock, kTooManyConnections.data(), kTooManyConnections.size(), MSG_NOSIGNAL);
@@ -50,10 +51,18 @@ bool GuardedServer::process_and_close_socket(socket_t sock) {
       DeadlineStream stream(sock, session, timeout(read_timeout_sec_, read_timeout_usec_),
                             timeout(write_timeout_sec_, write_timeout_usec_));
       Serve(stream);
+      stalled = stream.WriteStalled();
     }
     Release(address);
   }
-  shutdown(sock, SHUT_RDWR);
+  if (stalled) {
+    // The client stopped reading: a reset drops the reply's unsent bytes now, where a closed
+    // socket would hold them in the kernel for minutes (nginx's reset_timedout_connection).
+    const linger reset{1, 0};
+    setsockopt(sock, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+  } else {
+    shutdown(sock, SHUT_RDWR);
+  }
   close(sock);
   return true;
 }

@@ -74,6 +74,12 @@ bool TestConnection::Cut() const {
   return fd_ < 0 || recv(fd_, &byte, 1, MSG_DONTWAIT | MSG_PEEK) >= 0;
 }
 
+bool TestConnection::Reset() const {
+  // A reset shows as an error on the socket even while unread bytes are queued before it.
+  pollfd state{fd_, 0, 0};
+  return fd_ >= 0 && poll(&state, 1, 0) == 1 && (state.revents & POLLERR) != 0;
+}
+
 std::string TestConnection::Receive(bool until_closed) {
   std::string reply;
   if (!Open()) return reply;

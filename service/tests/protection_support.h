@@ -83,6 +83,8 @@ class TestConnection {
   bool Send(std::string_view bytes);
   // The service answered or closed the connection.
   bool Cut() const;
+  // The service reset the connection.
+  bool Reset() const;
   // The status line of the reply (0 if none came).
   int ReplyStatus();
   // How many bytes came before the service closed the connection.
