@@ -3,7 +3,9 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "model/game_state.h"
 #include "model/game_utils.h"
+#include "platform/data/files.h"
 #include "platform/automation/layout_check.h"
 #include "platform/render/fonts.h"
 #include "platform/ui/text_layout.h"
@@ -72,6 +74,21 @@ TEST_F(ScoringScreenshotsTest, PlayScreensResultsAndTrophy) {
 std::string LongName(const std::string& first) {
   std::string name = first + " Albuquerque Cavalcanti Wanderley Bittencourt Vasconcelos Magalhães Figueiredo Montenegro";
   return name.substr(0, 80);
+}
+
+// The notice of a save that failed, with the longest of its second lines: another game's save
+// is kept on the disk.
+TEST_F(ScoringScreenshotsTest, TheNotSavedNoticeFits) {
+  ASSERT_TRUE(SaveGameState(platform::DataFolder::Path() / "GameState.dat",
+                            *NewGame(Game::Truco, Type::Running, 3, TypePlayers::Single, {"Edu", "Fê"}), 0));
+  auto game = NewGame(Game::Buraco, Type::Running, 5, TypePlayers::Doubles, {"Ana", "Bia", "Caio", "Duda"});
+  {
+    FullDisk full(16);
+    Play(game);
+    Run(0.2);
+  }
+  ASSERT_TRUE(driver().LabelShows("O jogo continua sem ser salvo, e o jogo salvo antes dele foi mantido."));
+  Shoot("not-saved");
 }
 
 TEST_F(ScoringScreenshotsTest, LongNamesFitEveryPlayScreenAndTheResults) {
