@@ -54,6 +54,18 @@ void PushKey(SDL_Keycode key, Uint16 mod = KMOD_NONE) {
   SDL_PushEvent(&event);
 }
 
+// Whether a touch at the control's centre would reach it: not while the dialog it is on fades
+// in (it takes no input until shown) nor while something else covers it.
+bool TouchReaches(Engine& engine, const Object& control) {
+  const Object* hit = engine.Input().HitTest(control.WorldRect().Center());
+  auto within = [](const Object* o, const Object* ancestor) {
+    for (; o; o = o->Parent())
+      if (o == ancestor) return true;
+    return false;
+  };
+  return hit && (within(hit, &control) || within(&control, hit));
+}
+
 }  // namespace
 
 extern "C" {
@@ -78,7 +90,7 @@ EMSCRIPTEN_KEEPALIVE void tk_web_text(const char* utf8) {
 }
 
 // The rectangle (CSS pixels: x, y, width, height) of the topmost visible control that shows or
-// is named `text`; 0 when there is none.
+// is named `text`; 0 when there is none or a touch there would not reach it yet.
 EMSCRIPTEN_KEEPALIVE int tk_web_locate(const char* text, float* box) {
   Rect rect{};
   if (!Bridge().locate || !Bridge().locate(text, rect)) return 0;
@@ -200,7 +212,7 @@ void SdlBackend::Run() {
   };
   Bridge().locate = [this, ratio](const std::string& text, Rect& box) {
     Object* control = Driver(*this).FindControl(text);
-    if (!control) return false;
+    if (!control || !TouchReaches(*engine_, *control)) return false;
     // Design to CSS pixels: the inverse of the renderer's pointer mapping.
     Vec2 origin = renderer_->ToDesign(0, 0), unit = renderer_->ToDesign(1, 1);
     float scale = 1 / (unit.x - origin.x) / ratio();

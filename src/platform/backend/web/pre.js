@@ -112,7 +112,8 @@ function withText(text, use) {
 }
 
 // For tests that touch the page as a finger would: the CSS box of the control that shows or is
-// named `text` (null when none), and whether a visible label shows `text`.
+// named `text` (null when none, or while a touch would not reach it: a dialog fading in takes
+// no input), and whether a visible label shows `text`.
 Module.tkLocate = (text) => withText(text, (name) => {
   const box = _malloc(16);
   try {
