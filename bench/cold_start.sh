@@ -9,8 +9,10 @@ build=${1:-build/release}
 here=$(cd "$(dirname "$0")" && pwd)
 data=$(mktemp -d)
 trap 'rm -rf "$data"; [ -n "${xvfb:-}" ] && kill "$xvfb"' EXIT
-# One frame, rasterised (a headless run draws only when asked), then quit.
-printf 'wait 0.017\ndraw\nquit\n' > "$data/quit.txt"
+# One frame, rasterised (a headless run draws only when asked), then quit. A wait runs frames
+# until it is covered to within half a frame; a window's first frame takes real time, so a
+# wait of a whole frame (17 ms) ran a second frame there, after a frame's sleep.
+printf 'wait 0.009\ndraw\nquit\n' > "$data/quit.txt"
 
 cc -O2 -o "$data/bare_sdl" "$here/bare_sdl.c" $(pkg-config --cflags --libs sdl2)
 
